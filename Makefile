@@ -1,0 +1,34 @@
+# The two commands of the README. Each installs what is missing, configures and builds.
+JOBS ?= $(shell nproc)
+RUN_DIR := build/release
+TEST_DIR := build/test
+CMAKE_GEN := -G Ninja
+
+.PHONY: run test bench deps format clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(RUN_DIR)/build.ninja: deps
+	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF
+
+run: deps
+	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF -DFARM_BENCH=OFF
+	cmake --build $(RUN_DIR) -j $(JOBS) --target farm
+	bash scripts/run-game.sh $(RUN_DIR)/app/farm $(ARGS)
+
+test: deps
+	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFARM_SANITIZE=ON -DFARM_BENCH=OFF
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF
+	cmake --build build/bench -j $(JOBS)
+	bash scripts/run-benchmarks.sh build/bench
+
+format:
+	find engine game app server tests bench -name '*.?pp' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,58 @@
+// Runs the timed routines and delayed calls of a scene's components, on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Ref.hpp"
+
+namespace engine {
+
+class Routine;
+
+class Scheduler {
+ public:
+  Scheduler();
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // The frame loop sets the clocks before step 5 of each frame.
+  void Advance(std::int64_t frame, double game_time, double wall_seconds);
+  std::int64_t frame() const { return frame_; }
+  double gameTime() const { return game_time_; }
+  double wallSeconds() const { return wall_seconds_; }
+
+  // Runs the routine's first step now; later steps when their wait is over. `owner` is only
+  // a key; `life` tells whether the owner still exists.
+  void Start(const void* owner, std::weak_ptr<Lifetime> life, Routine routine);
+  void StopAll(const void* owner);
+  std::size_t RunningCount(const void* owner) const;
+
+  void CallLater(const void* owner, std::weak_ptr<Lifetime> life, double seconds,
+                 std::function<void()> call);
+  void CancelCalls(const void* owner);
+
+  // Step 5: resumes every routine whose wait is over and makes every delayed call that is due.
+  // A routine or call started during this step waits for the next frame at the earliest.
+  void RunDue();
+
+ private:
+  struct Entry;
+  struct Call;
+  void Resume(Entry& entry);
+  void RunDueEntries();
+  bool Due(const Entry& entry) const;
+  void Compact();
+
+  std::int64_t frame_ = 0;
+  double game_time_ = 0;
+  double wall_seconds_ = 0;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Call>> calls_;
+  int running_depth_ = 0;
+};
+
+}  // namespace engine

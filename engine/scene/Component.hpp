@@ -1,0 +1,102 @@
+// Component: a piece of behaviour on a scene object, called by the runtime through its hooks.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "engine/scene/Fields.hpp"
+#include "engine/scene/Ref.hpp"
+
+namespace engine {
+
+class Collider;
+class Routine;
+class Scene;
+class SceneObject;
+class Transform;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component& operator=(const Component&) = delete;
+
+  SceneObject& object() const { return *owner_; }
+  Transform& transform() const;
+  // The scene the component lives in; components of a template have none.
+  Scene* sceneOrNull() const;
+  Scene& scene() const;
+  bool InScene() const { return sceneOrNull() != nullptr; }
+
+  // A switched-off component gets no frame ticks and its first-frame hook waits until it is
+  // switched on; pointer and overlap hooks are still delivered.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on) { enabled_ = on; }
+  bool HadFirstFrame() const { return first_frame_done_; }
+  bool Created() const { return created_; }
+
+  const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
+
+  // Hooks, in the order the frame runs them (see Scene::RunFrame).
+  virtual void OnCreate() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnPointerDown() {}
+  virtual void OnPointerUp() {}
+  virtual void OnPointerTap() {}
+  virtual void OnOverlapStay(Collider&) {}
+  virtual void OnOverlapEnd(Collider&) {}
+  virtual void OnPause(bool) {}
+  virtual void OnQuit() {}
+  virtual void OnDestroyed() {}
+
+  // Timed routines owned by this component: they die with it.
+  void StartRoutine(Routine routine);
+  void StopAllRoutines();
+  // Calls `operation` on this component after `seconds` of game time, unless it is gone.
+  template <class C>
+  void CallLater(float seconds, void (C::*operation)()) {
+    C* self = static_cast<C*>(this);
+    ScheduleCall(seconds, [self, operation] { (self->*operation)(); });
+  }
+
+  // Implemented by ComponentOf<Derived>.
+  virtual std::string_view TypeName() const = 0;
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  virtual void VisitFields(FieldVisitor& visitor) = 0;
+
+ protected:
+  Component() = default;
+  // A copy starts unattached, with the original's switch and none of its runtime flags.
+  Component(const Component& other) : enabled_(other.enabled_) {}
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  void ScheduleCall(float seconds, std::function<void()> call);
+
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool first_frame_done_ = false;
+  bool removed_ = false;
+  std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
+};
+
+// Base of every concrete component: copying and the field list come from the derived class.
+//   class Plant : public ComponentOf<Plant, Buildable> { ... template <class V> void Fields(V&); };
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+ public:
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  void VisitFields(FieldVisitor& visitor) override { static_cast<Derived&>(*this).Fields(visitor); }
+  std::string_view TypeName() const override { return Derived::kTypeName; }
+
+ protected:
+  using Base::Base;
+};
+
+}  // namespace engine

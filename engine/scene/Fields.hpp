@@ -1,0 +1,88 @@
+// The field list of a component: each component names its configurable fields once,
+//   template <class V> void Fields(V& v) { v("GrowthTimeSec", GrowthTimeSec); ... }
+// and that one list serves loading from data, copying (handle remapping) and state dumps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/scene/Ref.hpp"
+#include "engine/scene/Vector.hpp"
+
+namespace engine {
+
+// A list of handles, visited as one field.
+class RefListBase {
+ public:
+  virtual ~RefListBase() = default;
+  virtual std::size_t Size() const = 0;
+  virtual RefBase& At(std::size_t i) = 0;
+  virtual void Resize(std::size_t n) = 0;
+};
+
+template <class T>
+class RefList : public RefListBase {
+ public:
+  std::vector<Ref<T>> items;
+  std::size_t Size() const override { return items.size(); }
+  RefBase& At(std::size_t i) override { return items[i]; }
+  void Resize(std::size_t n) override { items.resize(n); }
+  auto begin() { return items.begin(); }
+  auto end() { return items.end(); }
+  auto begin() const { return items.begin(); }
+  auto end() const { return items.end(); }
+  std::size_t size() const { return items.size(); }
+  Ref<T>& operator[](std::size_t i) { return items[i]; }
+  const Ref<T>& operator[](std::size_t i) const { return items[i]; }
+};
+
+// A pointer to a shared asset of the catalogue (a sprite, a record): not owned, lives as long
+// as the catalogue. Visited by name so that data files can name assets.
+class AssetRefBase {
+ public:
+  virtual ~AssetRefBase() = default;
+  virtual const std::string& AssetName() const = 0;
+  // Points at the asset of that name and this type; false when there is none.
+  virtual bool Resolve(const std::string& name, const class AssetLookup& lookup) = 0;
+};
+
+// Visitor over a component's fields. Every overload does nothing unless overridden, so a
+// visitor handles only the kinds of field it cares about.
+class FieldVisitor {
+ public:
+  virtual ~FieldVisitor() = default;
+  virtual void Visit(std::string_view, bool&) {}
+  virtual void Visit(std::string_view, std::int32_t&) {}
+  virtual void Visit(std::string_view, float&) {}
+  virtual void Visit(std::string_view, double&) {}
+  virtual void Visit(std::string_view, std::string&) {}
+  virtual void Visit(std::string_view, Vec2&) {}
+  virtual void Visit(std::string_view, Vec3&) {}
+  virtual void Visit(std::string_view, Color&) {}
+  virtual void Visit(std::string_view, RefBase&) {}
+  virtual void Visit(std::string_view, RefListBase&) {}
+  virtual void Visit(std::string_view, AssetRefBase&) {}
+  virtual void VisitEnum(std::string_view, std::int32_t&) {}
+
+  template <class T>
+  void operator()(std::string_view name, T& field) {
+    if constexpr (std::is_enum_v<T>) {
+      auto value = static_cast<std::int32_t>(field);
+      VisitEnum(name, value);
+      field = static_cast<T>(value);
+    } else if constexpr (std::is_base_of_v<RefBase, T>) {
+      Visit(name, static_cast<RefBase&>(field));
+    } else if constexpr (std::is_base_of_v<RefListBase, T>) {
+      Visit(name, static_cast<RefListBase&>(field));
+    } else if constexpr (std::is_base_of_v<AssetRefBase, T>) {
+      Visit(name, static_cast<AssetRefBase&>(field));
+    } else {
+      Visit(name, field);
+    }
+  }
+};
+
+}  // namespace engine

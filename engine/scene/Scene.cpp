@@ -1,0 +1,353 @@
+// The component runtime's frame loop, creation and destruction (written by hand: the hook
+// order is this game's own contract).
+#include "engine/scene/Scene.hpp"
+
+#include <cassert>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/time/Clock.hpp"
+
+namespace engine {
+
+namespace {
+
+void CollectObjects(SceneObject& object, std::vector<SceneObject*>& out) {
+  out.push_back(&object);
+  for (const auto& child : object.children()) CollectObjects(*child, out);
+}
+
+// What a copy maps: every object, transform and component of the original tree to its twin.
+struct CopyMap {
+  struct Target {
+    void* pointer;
+    std::weak_ptr<Lifetime> life;
+  };
+  std::unordered_map<const void*, Target> targets;
+};
+
+class RemapVisitor final : public FieldVisitor {
+ public:
+  explicit RemapVisitor(const CopyMap& map) : map_(map) {}
+  void Visit(std::string_view, RefBase& ref) override { Remap(ref); }
+  void Visit(std::string_view, RefListBase& list) override {
+    for (std::size_t i = 0; i < list.Size(); ++i) Remap(list.At(i));
+  }
+
+ private:
+  void Remap(RefBase& ref) const {
+    void* raw = ref.RawTarget();
+    if (raw == nullptr) return;
+    auto it = map_.targets.find(raw);
+    if (it != map_.targets.end()) ref.AssignRaw(it->second.pointer, it->second.life);
+  }
+  const CopyMap& map_;
+};
+
+}  // namespace
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+  // Objects go first (their destruction hooks may still use services), then the services in
+  // the reverse order of their adding.
+  for (auto& root : roots_) {
+    std::vector<SceneObject*> objects;
+    CollectObjects(*root, objects);
+    for (SceneObject* object : objects) {
+      for (const auto& c : object->components()) {
+        if (c->created_) c->OnDestroyed();
+      }
+    }
+  }
+  roots_.clear();
+  components_.clear();
+  services_.clear();
+  while (!service_order_.empty()) service_order_.pop_back();
+}
+
+Clock& Scene::clock() const {
+  assert(clock_ != nullptr && "the scene has no clock");
+  return *clock_;
+}
+
+DateTime Scene::Now() const { return clock().Now(); }
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+  auto object = std::make_unique<SceneObject>(std::move(name));
+  SceneObject& ref = *object;
+  Insert(std::move(object), parent);
+  return ref;
+}
+
+void Scene::Insert(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+  if (parent != nullptr) {
+    assert(parent->scene() == this);
+    parent->AdoptChild(std::move(object));
+  } else {
+    AdoptRoot(std::move(object));
+  }
+}
+
+void Scene::AdoptRoot(std::unique_ptr<SceneObject> root) {
+  root->parent_ = nullptr;
+  root->SetSceneRecursive(this);
+  roots_.push_back(std::move(root));
+}
+
+std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject& root) {
+  for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+    if (it->get() == &root) {
+      std::unique_ptr<SceneObject> owned = std::move(*it);
+      roots_.erase(it);
+      return owned;
+    }
+  }
+  assert(false && "not a root of this scene");
+  return nullptr;
+}
+
+namespace {
+
+// Builds the twin of `original` below `into` (already made), recursively.
+void CloneInto(const SceneObject& original, SceneObject& into, CopyMap& map) {
+  into.SetActive(original.activeSelf());
+  into.transform().SetLocalPosition(original.transform().localPosition());
+  into.transform().SetLocalScale(original.transform().localScale());
+  map.targets[&original] = {&into, into.lifetime()};
+  map.targets[&original.transform()] = {&into.transform(), into.lifetime()};
+  for (const auto& component : original.components()) {
+    std::unique_ptr<Component> twin = component->Clone();
+    map.targets[component.get()] = {twin.get(), twin->lifetime()};
+    into.Attach(std::move(twin));
+  }
+  for (const auto& child : original.children()) {
+    CloneInto(*child, into.CreateChild(child->name()), map);
+  }
+}
+
+}  // namespace
+
+SceneObject& Scene::Copy(const SceneObject& original, SceneObject* parent) {
+  return CopyTree(original, parent, nullptr);
+}
+
+SceneObject& Scene::Copy(const SceneObject& original, SceneObject* parent, Vec3 position) {
+  return CopyTree(original, parent, &position);
+}
+
+SceneObject& Scene::CopyTree(const SceneObject& original, SceneObject* parent,
+                             const Vec3* position) {
+  // The twin is built outside the scene, so no hook runs before every handle is remapped.
+  auto copy = std::make_unique<SceneObject>(original.name());
+  CopyMap map;
+  CloneInto(original, *copy, map);
+  std::vector<SceneObject*> objects;
+  CollectObjects(*copy, objects);
+  RemapVisitor remap(map);
+  for (SceneObject* object : objects) {
+    for (const auto& component : object->components()) component->VisitFields(remap);
+  }
+  SceneObject& ref = *copy;
+  Insert(std::move(copy), parent);
+  // Placed before the creation hooks run, as if it had been made there.
+  if (position != nullptr) ref.transform().SetPosition(*position);
+  RegisterTree(ref);
+  if (ref.activeInHierarchy()) RunCreationHooksBelow(ref);
+  return ref;
+}
+
+void Scene::RegisterTree(SceneObject& object) {
+  for (const auto& c : object.components()) RegisterComponent(*c);
+  for (const auto& child : object.children()) RegisterTree(*child);
+}
+
+void Scene::RegisterComponent(Component& component) { components_.push_back(&component); }
+
+void Scene::RunCreationHook(Component& component) {
+  if (component.created_ || component.removed_) return;
+  if (IsLoading()) {
+    pending_creation_.push_back(&component);
+    return;
+  }
+  component.created_ = true;
+  component.OnCreate();
+}
+
+void Scene::RunCreationHooksBelow(SceneObject& object) {
+  if (!object.activeSelf()) return;
+  // Take the list first: a creation hook may add components.
+  std::vector<Component*> here;
+  for (const auto& c : object.components()) here.push_back(c.get());
+  for (Component* c : here) RunCreationHook(*c);
+  std::vector<SceneObject*> children;
+  for (const auto& child : object.children()) children.push_back(child.get());
+  for (SceneObject* child : children) RunCreationHooksBelow(*child);
+}
+
+void Scene::EndLoading() {
+  assert(loading_depth_ > 0);
+  if (--loading_depth_ > 0) return;
+  std::vector<Component*> pending = std::move(pending_creation_);
+  pending_creation_.clear();
+  for (Component* c : pending) {
+    if (c->created_ || c->removed_ || !c->object().activeInHierarchy()) continue;
+    c->created_ = true;
+    c->OnCreate();
+  }
+}
+
+void Scene::Destroy(SceneObject& object) {
+  assert(object.scene() == this);
+  std::vector<SceneObject*> objects;
+  CollectObjects(object, objects);
+  for (SceneObject* o : objects) o->pending_destroy_ = true;
+  pending_destroy_.push_back({&object, object.lifetime()});
+}
+
+void Scene::Destroy(SceneObject& owner, Component& component) {
+  pending_removal_.push_back({&owner, &component, component.lifetime()});
+}
+
+std::vector<SceneObject*> Scene::AllObjects() const {
+  std::vector<SceneObject*> out;
+  for (const auto& root : roots_) CollectObjects(*root, out);
+  return out;
+}
+
+SceneObject* Scene::FindActive(std::string_view path) const {
+  for (SceneObject* object : AllObjects()) {
+    if (!object->activeInHierarchy()) continue;
+    const std::string full = object->Path();
+    if (full == path) return object;
+    if (full.size() > path.size() && full.compare(full.size() - path.size(), path.size(), path) == 0 &&
+        full[full.size() - path.size() - 1] == '/') {
+      return object;
+    }
+  }
+  return nullptr;
+}
+
+template <class Hook>
+void Scene::RunTicks(Hook hook) {
+  // Components added during the step wait for the next frame.
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->removed_ || !c->enabled_ || !c->first_frame_done_) continue;
+    if (!c->object().activeInHierarchy()) continue;
+    hook(*c);
+  }
+}
+
+void Scene::RunFrame(float delta) {
+  time_.frame += 1;
+  time_.delta = delta;
+  time_.time += delta;
+  if (clock_ != nullptr) clock_->OnFrame(delta);
+
+  // 1. First-frame hooks due. Components made by these hooks get theirs in this step too.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->removed_ || !c->created_ || c->first_frame_done_ || !c->enabled_) continue;
+    if (!c->object().activeInHierarchy()) continue;
+    c->first_frame_done_ = true;
+    c->OnFirstFrame();
+  }
+  // 2. Physics: overlap reports.
+  for (FrameSystem* s : systems_) s->PhysicsStep(*this);
+  // 3. Pointer hooks and interface clicks.
+  for (FrameSystem* s : systems_) s->PointerStep(*this);
+  // 4. Frame ticks.
+  RunTicks([](Component& c) { c.OnFrame(); });
+  // 5. Routines and delayed calls that are due.
+  const double wall =
+      clock_ != nullptr ? static_cast<double>(clock_->Now().Ticks()) / TimeSpan::kTicksPerSecond
+                        : time_.time;
+  scheduler_.Advance(time_.frame, time_.time, wall);
+  scheduler_.RunDue();
+  // 6. Late frame ticks.
+  RunTicks([](Component& c) { c.OnLateFrame(); });
+  // 7. Drawing.
+  for (FrameSystem* s : systems_) s->DrawStep(*this);
+  for (FrameSystem* s : systems_) s->EndFrame(*this);
+  // 8. Destroyed objects leave the scene.
+  FlushDestroyed();
+}
+
+void Scene::SendPause(bool paused) {
+  for (SceneObject* object : AllObjects()) {
+    if (!object->activeInHierarchy()) continue;
+    for (const auto& c : object->components()) {
+      if (c->created_ && !c->removed_) c->OnPause(paused);
+    }
+  }
+}
+
+void Scene::SendQuit() {
+  for (SceneObject* object : AllObjects()) {
+    if (!object->activeInHierarchy()) continue;
+    for (const auto& c : object->components()) {
+      if (c->created_ && !c->removed_) c->OnQuit();
+    }
+  }
+}
+
+void Scene::UnregisterTree(SceneObject& object, std::vector<Component*>& gone) {
+  for (const auto& c : object.components()) gone.push_back(c.get());
+  for (const auto& child : object.children()) UnregisterTree(*child, gone);
+}
+
+void Scene::FlushDestroyed() {
+  // Destruction hooks may destroy more; keep going until nothing is pending.
+  while (!pending_destroy_.empty() || !pending_removal_.empty()) {
+    std::vector<PendingObject> objects = std::move(pending_destroy_);
+    pending_destroy_.clear();
+    std::vector<PendingComponent> removals = std::move(pending_removal_);
+    pending_removal_.clear();
+
+    std::vector<Component*> gone;
+    for (const PendingComponent& p : removals) {
+      if (p.life.expired()) continue;
+      gone.push_back(p.component);
+    }
+    std::vector<SceneObject*> dying;
+    for (const PendingObject& p : objects) {
+      if (p.life.expired()) continue;
+      // A child of an object destroyed in the same frame goes with its parent.
+      bool under_dying = false;
+      for (SceneObject* d : dying) {
+        for (SceneObject* o = p.object->parent(); o != nullptr; o = o->parent()) {
+          if (o == d) under_dying = true;
+        }
+      }
+      if (!under_dying) dying.push_back(p.object);
+    }
+    for (SceneObject* d : dying) UnregisterTree(*d, gone);
+
+    for (Component* c : gone) {
+      scheduler_.StopAll(c);
+      scheduler_.CancelCalls(c);
+      if (c->created_) c->OnDestroyed();
+    }
+    std::unordered_set<const Component*> gone_set(gone.begin(), gone.end());
+    std::erase_if(components_, [&](Component* c) { return gone_set.count(c) != 0; });
+    std::erase_if(pending_creation_, [&](Component* c) { return gone_set.count(c) != 0; });
+
+    for (const PendingComponent& p : removals) {
+      if (p.life.expired()) continue;
+      std::erase_if(p.owner->components_, [&](const auto& c) { return c.get() == p.component; });
+    }
+    for (SceneObject* d : dying) DestroyNow(*d);
+  }
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+  if (object.parent() != nullptr) {
+    object.parent()->ReleaseChild(object).reset();
+  } else {
+    ReleaseRoot(object).reset();
+  }
+}
+
+}  // namespace engine

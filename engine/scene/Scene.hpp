@@ -1,0 +1,146 @@
+// Scene: owns every scene object and runs the frame, always in one order.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/routine/Scheduler.hpp"
+#include "engine/scene/FrameSystem.hpp"
+#include "engine/scene/FrameTime.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/scene/Vector.hpp"
+
+namespace engine {
+
+class Clock;
+class DateTime;
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // ---- Building the scene.
+  // While a load is open, creation hooks wait; closing it runs every creation hook in scene
+  // order, so all of them run before any first-frame hook.
+  class Loading {
+   public:
+    explicit Loading(Scene& scene) : scene_(&scene) { ++scene_->loading_depth_; }
+    ~Loading() { scene_->EndLoading(); }
+    Loading(const Loading&) = delete;
+    Loading& operator=(const Loading&) = delete;
+
+   private:
+    Scene* scene_;
+  };
+  Loading BeginLoading() { return Loading(*this); }
+  bool IsLoading() const { return loading_depth_ > 0; }
+
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Deep copy of `original` (a template or a live object) in its state at this moment, under
+  // `parent` (none: a root) at world `position`. Handles that point inside the copied tree
+  // point into the copy. The copy's creation hooks run inside this call (unless loading).
+  SceneObject& Copy(const SceneObject& original, SceneObject* parent, Vec3 position);
+  SceneObject& Copy(const SceneObject& original, SceneObject* parent = nullptr);
+  // The object and everything below it leave the scene at the end of the current frame.
+  void Destroy(SceneObject& object);
+
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+  // Every object in scene order (depth first over the roots), active or not.
+  std::vector<SceneObject*> AllObjects() const;
+  // First active object whose path ends with `path` ("A/B" or a plain name), in scene order.
+  SceneObject* FindActive(std::string_view path) const;
+  template <class T>
+  T* FindComponent() const {
+    for (SceneObject* object : AllObjects()) {
+      if (T* found = object->GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+
+  // ---- Running.
+  // Runs exactly one frame of `delta` seconds:
+  //   1 first-frame hooks due, 2 physics (overlap reports), 3 pointer hooks and interface
+  //   clicks, 4 frame ticks, 5 routines and delayed calls due, 6 late frame ticks, 7 drawing,
+  //   8 destroyed objects leave the scene.
+  void RunFrame(float delta);
+  void SendPause(bool paused);
+  void SendQuit();
+
+  const FrameTime& time() const { return time_; }
+  float delta() const { return time_.delta; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  // The wall clock of the game (system or simulated). Local time.
+  void SetClock(Clock* clock) { clock_ = clock; }
+  Clock& clock() const;
+  DateTime Now() const;
+
+  // ---- Engine services (physics world, pointer, camera registry, renderer, ...), owned by
+  // the scene and destroyed after its objects.
+  template <class T>
+  T& AddService(std::unique_ptr<T> service) {
+    T& ref = *service;
+    auto holder = std::shared_ptr<T>(std::move(service));
+    if constexpr (std::is_base_of_v<FrameSystem, T>) systems_.push_back(&ref);
+    services_[std::type_index(typeid(T))] = holder;
+    service_order_.push_back(holder);
+    return ref;
+  }
+  template <class T>
+  T* Service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // All components in creation order (destroyed ones are dropped at the end of a frame).
+  const std::vector<Component*>& components() const { return components_; }
+
+ private:
+  friend class SceneObject;
+  void RegisterComponent(Component& component);
+  void RunCreationHook(Component& component);
+  void RunCreationHooksBelow(SceneObject& object);
+  void Destroy(SceneObject& owner, Component& component);
+  std::unique_ptr<SceneObject> ReleaseRoot(SceneObject& root);
+  void AdoptRoot(std::unique_ptr<SceneObject> root);
+  void Insert(std::unique_ptr<SceneObject> object, SceneObject* parent);
+  void RegisterTree(SceneObject& object);
+  SceneObject& CopyTree(const SceneObject& original, SceneObject* parent, const Vec3* position);
+  void EndLoading();
+  void FlushDestroyed();
+  void DestroyNow(SceneObject& object);
+  void UnregisterTree(SceneObject& object, std::vector<Component*>& gone);
+  template <class Hook>
+  void RunTicks(Hook hook);
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Component*> components_;  // creation order; compacted at the end of a frame
+  std::vector<Component*> pending_creation_;
+  struct PendingObject {
+    SceneObject* object;
+    std::weak_ptr<Lifetime> life;
+  };
+  struct PendingComponent {
+    SceneObject* owner;
+    Component* component;
+    std::weak_ptr<Lifetime> life;
+  };
+  std::vector<PendingObject> pending_destroy_;
+  std::vector<PendingComponent> pending_removal_;
+  int loading_depth_ = 0;
+  FrameTime time_;
+  Scheduler scheduler_;
+  Clock* clock_ = nullptr;
+  std::vector<FrameSystem*> systems_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> service_order_;
+};
+
+}  // namespace engine
