@@ -32,9 +32,15 @@ struct Scheduler::Call {
 };
 
 namespace detail {
-std::int64_t SchedulerFrame(const Scheduler& s) { return s.frame(); }
-double SchedulerGameTime(const Scheduler& s) { return s.gameTime(); }
-double SchedulerWallSeconds(const Scheduler& s) { return s.wallSeconds(); }
+std::int64_t SchedulerFrame(const Scheduler& s) {
+  return s.frame();
+}
+double SchedulerGameTime(const Scheduler& s) {
+  return s.gameTime();
+}
+double SchedulerWallSeconds(const Scheduler& s) {
+  return s.wallSeconds();
+}
 }  // namespace detail
 
 Scheduler::Scheduler() = default;
@@ -104,9 +110,9 @@ void Scheduler::StopAll(const void* owner) {
 }
 
 std::size_t Scheduler::RunningCount(const void* owner) const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) {
-    return e->owner == owner && !e->stopped && !e->life.expired();
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      entries_.begin(), entries_.end(),
+      [&](const auto& e) { return e->owner == owner && !e->stopped && !e->life.expired(); }));
 }
 
 void Scheduler::CallLater(const void* owner, std::weak_ptr<Lifetime> life, double seconds,

@@ -11,7 +11,9 @@ namespace {
 constexpr int kDaysToMonth365[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 constexpr int kDaysToMonth366[13] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 std::int64_t DaysBeforeYear(int year) {
   const std::int64_t y = year - 1;
@@ -46,10 +48,12 @@ TimeSpan TimeSpan::FromMilliseconds(double milliseconds) {
   return TimeSpan(static_cast<std::int64_t>(std::round(milliseconds)) * kTicksPerMillisecond);
 }
 
-TimeSpan TimeSpan::FromSeconds(double seconds) { return FromMilliseconds(seconds * 1000.0); }
+TimeSpan TimeSpan::FromSeconds(double seconds) {
+  return FromMilliseconds(seconds * 1000.0);
+}
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second,
-                   int millisecond, DateTimeKind kind)
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
+                   DateTimeKind kind)
     : kind_(kind) {
   if (year < 1 || year > 9999 || month < 1 || month > 12) {
     throw std::invalid_argument("date out of range");
@@ -68,7 +72,9 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
            millisecond * TimeSpan::kTicksPerMillisecond;
 }
 
-DateTime DateTime::MaxValue() { return DateTime(DaysBeforeYear(10000) * TimeSpan::kTicksPerDay - 1); }
+DateTime DateTime::MaxValue() {
+  return DateTime(DaysBeforeYear(10000) * TimeSpan::kTicksPerDay - 1);
+}
 
 int DateTime::Year() const {
   int y, m, d;
