@@ -11,8 +11,6 @@ namespace {
 constexpr int kDaysToMonth365[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 constexpr int kDaysToMonth366[13] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
 std::int64_t DaysBeforeYear(int year) {
   const std::int64_t y = year - 1;
   return y * 365 + y / 4 - y / 100 + y / 400;
@@ -32,7 +30,7 @@ void SplitDays(std::int64_t days, int& year, int& month, int& day) {
   if (y1 == 4) y1 = 3;
   n -= y1 * 365;
   year = static_cast<int>(y400 * 400 + y100 * 100 + y4 * 4 + y1 + 1);
-  const int* table = IsLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365;
+  const int* table = DateTime::IsLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365;
   int m = 1;
   while (n >= table[m]) ++m;
   month = m;
@@ -46,10 +44,12 @@ TimeSpan TimeSpan::FromMilliseconds(double milliseconds) {
   return TimeSpan(static_cast<std::int64_t>(std::round(milliseconds)) * kTicksPerMillisecond);
 }
 
-TimeSpan TimeSpan::FromSeconds(double seconds) { return FromMilliseconds(seconds * 1000.0); }
+TimeSpan TimeSpan::FromSeconds(double seconds) {
+  return FromMilliseconds(seconds * 1000.0);
+}
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second,
-                   int millisecond, DateTimeKind kind)
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
+                   DateTimeKind kind)
     : kind_(kind) {
   if (year < 1 || year > 9999 || month < 1 || month > 12) {
     throw std::invalid_argument("date out of range");
@@ -68,7 +68,19 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
            millisecond * TimeSpan::kTicksPerMillisecond;
 }
 
-DateTime DateTime::MaxValue() { return DateTime(DaysBeforeYear(10000) * TimeSpan::kTicksPerDay - 1); }
+bool DateTime::IsLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+int DateTime::DaysInMonth(int year, int month) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12) return 0;
+  const int* table = IsLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365;
+  return table[month] - table[month - 1];
+}
+
+DateTime DateTime::MaxValue() {
+  return DateTime(DaysBeforeYear(10000) * TimeSpan::kTicksPerDay - 1);
+}
 
 int DateTime::Year() const {
   int y, m, d;
