@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/scene/Ref.hpp"
+#include "engine/scene/SceneObject.hpp"
 #include "game/farm/Buildable.hpp"
 
 namespace engine {
