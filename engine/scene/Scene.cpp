@@ -46,7 +46,12 @@ class RemapVisitor final : public FieldVisitor {
 
 }  // namespace
 
-Scene::Scene() = default;
+Scene::Scene() {
+  scheduler_.SetWallClock([this] {
+    return clock_ != nullptr ? clock_->Now().Ticks()
+                             : static_cast<std::int64_t>(time_.time * TimeSpan::kTicksPerSecond);
+  });
+}
 
 Scene::~Scene() {
   // Objects go first (their destruction hooks may still use services), then the services in
@@ -250,6 +255,7 @@ void Scene::RunFrame(float delta) {
   time_.delta = delta;
   time_.time += delta;
   if (clock_ != nullptr) clock_->OnFrame(delta);
+  scheduler_.Advance(time_.frame, time_.time);
   for (FrameSystem* s : systems_) s->BeginFrame(*this);
 
   // 1. First-frame hooks due. Components made by these hooks get theirs in this step too.
@@ -267,10 +273,6 @@ void Scene::RunFrame(float delta) {
   // 4. Frame ticks.
   RunTicks([](Component& c) { c.OnFrame(); });
   // 5. Routines and delayed calls that are due.
-  const double wall = clock_ != nullptr
-                          ? static_cast<double>(clock_->Now().Ticks()) / TimeSpan::kTicksPerSecond
-                          : time_.time;
-  scheduler_.Advance(time_.frame, time_.time, wall);
   scheduler_.RunDue();
   // 6. Late frame ticks.
   RunTicks([](Component& c) { c.OnLateFrame(); });
