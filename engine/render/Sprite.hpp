@@ -29,6 +29,12 @@ class Sprite {
         pivot_(pivot) {}
   virtual ~Sprite() = default;
 
+  // A sprite over the whole of `texture`. `pixels_per_unit` counts pixels of the source
+  // picture (an SVG rasterised larger keeps its size on the plot).
+  static std::shared_ptr<Sprite> WholeTexture(std::shared_ptr<Texture> texture,
+                                              float pixels_per_unit = 100.0f,
+                                              Vec2 pivot = {0.5f, 0.5f});
+
   const std::string& name() const { return name_; }
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   PixelRect rect() const { return rect_; }
@@ -36,6 +42,8 @@ class Sprite {
   // Where the sprite's position sits inside it: (0, 0) bottom left, (1, 1) top right.
   Vec2 pivot() const { return pivot_; }
   // Size in plot units.
+  // Name of the texture behind the sprite; empty when it has none.
+  const std::string& textureName() const;
   Vec2 size() const {
     return {static_cast<float>(rect_.w) / pixels_per_unit_,
             static_cast<float>(rect_.h) / pixels_per_unit_};
