@@ -57,7 +57,12 @@ std::string ParseUrl(std::string_view url, ParsedUrl& out) {
   }
   std::string path(authority_end == std::string_view::npos ? "" : rest.substr(authority_end));
   if (const std::size_t hash = path.find('#'); hash != std::string::npos) path.resize(hash);
-  if (path.empty() || path.front() != '/') path.insert(0, "/");
+  if (path.empty() || path.front() != '/') {
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on inserting at the front.
+    std::string rooted(1, '/');
+    rooted.append(path);
+    path = std::move(rooted);
+  }
   out.origin = scheme + "://" + std::string(authority);
   out.path = std::move(path);
   return "";
