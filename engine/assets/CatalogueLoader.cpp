@@ -60,7 +60,9 @@ class Loader {
     std::size_t index = 0;
     for (const auto& entry : json["assets"]) {
       ++index;
-      const std::string where = "#" + std::to_string(index);
+      // Built with append: GCC 12 at -O3 warns falsely (-Wrestrict) on "#" + to_string(...).
+      std::string where = "#";
+      where.append(std::to_string(index));
       if (!entry.is_object() || !entry.contains("kind") || !entry["kind"].is_string()) {
         return LoadResult::Fail(shown, where, "", "an entry needs a \"kind\"");
       }

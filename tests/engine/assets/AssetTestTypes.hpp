@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/assets/AssetRef.hpp"
 #include "engine/assets/Catalogue.hpp"
 #include "engine/assets/ContentTypes.hpp"
 #include "engine/assets/Record.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/scene/SceneObject.hpp"
 
 namespace engine::test {
@@ -83,12 +85,14 @@ struct SeedRecord : RecordOf<SeedRecord> {
   std::int32_t Price = 0;
   Ref<Crop> objectTemplate;
   AssetRef<SeedRecord> next;
+  AssetRef<const Sprite> Preview;
   template <class V>
   void Fields(V& v) {
     v("Name", Name);
     v("Price", Price);
     v("objectTemplate", objectTemplate);
     v("next", next);
+    v("Preview", Preview);
   }
 };
 
@@ -96,6 +100,15 @@ struct SeedRecord : RecordOf<SeedRecord> {
 struct TestTexture : Asset {
   TestTexture() : Asset(AssetKind::Texture) {}
   std::string contents;
+};
+
+// How the drawing module puts its sprites into the catalogue: an asset that is a Sprite, found
+// by lookups and asset fields of type Sprite.
+struct TestSprite : Asset, Sprite {
+  explicit TestSprite(const std::string& name)
+      : Asset(AssetKind::Sprite), Sprite(name, nullptr, PixelRect{0, 0, 64, 32}) {
+    SetName(name);
+  }
 };
 
 inline ContentTypes TestTypes() {
@@ -113,6 +126,13 @@ inline ContentTypes TestTypes() {
                              catalogue.Add(std::move(texture));
                              return {};
                            });
+  types.RegisterEntryLoader(
+      "sprite",
+      [](const nlohmann::json& entry, const std::filesystem::path&,
+         Catalogue& catalogue) -> LoadResult {
+        catalogue.Add(std::make_unique<TestSprite>(entry.at("name").get<std::string>()));
+        return {};
+      });
   return types;
 }
 

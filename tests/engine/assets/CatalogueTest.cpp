@@ -16,7 +16,8 @@ using ::testing::ElementsAre;
 
 constexpr const char* kRecords = R"({"assets": [
   {"kind": "record", "type": "Seed", "name": "Carrot",
-   "fields": {"Name": "Морковь", "Price": 10, "objectTemplate": "Carrot", "next": "Potato"}},
+   "fields": {"Name": "Морковь", "Price": 10, "objectTemplate": "Carrot", "next": "Potato",
+              "Preview": "carrot_icon"}},
   {"kind": "record", "type": "Seed", "name": "Potato", "fields": {"Name": "Картофель", "Price": 20}},
   {"kind": "record", "type": "Seed", "name": "Potato", "fields": {"Price": 99}}
 ]})";
@@ -36,7 +37,8 @@ constexpr const char* kTemplates = R"({"assets": [
 ]})";
 
 constexpr const char* kLaterRecords = R"({"assets": [
-  {"kind": "record", "type": "Seed", "name": "Carrot", "fields": {"Price": 777}}
+  {"kind": "record", "type": "Seed", "name": "Carrot", "fields": {"Price": 777}},
+  {"kind": "sprite", "name": "carrot_icon"}
 ]})";
 
 class CatalogueTest : public ::testing::Test {
@@ -63,9 +65,9 @@ TEST_F(CatalogueTest, ManifestOrderAndFirstMatchByExactName) {
   for (Asset* asset : catalogue_.assets()) {
     names.push_back(std::string(AssetKindName(asset->kind())) + ":" + asset->name());
   }
-  EXPECT_THAT(names,
-              ElementsAre("record:Carrot", "record:Potato", "record:Potato", "texture:carrot",
-                          "template:Carrot", "template:potato", "record:Carrot"));
+  EXPECT_THAT(names, ElementsAre("record:Carrot", "record:Potato", "record:Potato",
+                                 "texture:carrot", "template:Carrot", "template:potato",
+                                 "record:Carrot", "sprite:carrot_icon"));
 
   // Duplicates: the first in catalogue order wins, whichever file it came from.
   ASSERT_NE(catalogue_.FindRecord<SeedRecord>("Carrot"), nullptr);
@@ -95,6 +97,10 @@ TEST_F(CatalogueTest, RecordsAndTemplatesReadTheirFieldsAndPointForward) {
   SceneObject& carrot_template = *catalogue_.FindTemplate("Carrot");
   EXPECT_EQ(carrot.objectTemplate.get(), carrot_template.GetComponent<Crop>());
   EXPECT_EQ(carrot.next.get(), catalogue_.FindRecord<SeedRecord>("Potato"));
+  // A sprite kind registered by another module, found by the Sprite type.
+  ASSERT_NE(carrot.Preview.get(), nullptr);
+  EXPECT_EQ(carrot.Preview.get(), catalogue_.Find<const Sprite>("carrot_icon"));
+  EXPECT_EQ(carrot.Preview->size(), (Vec2{0.64f, 0.32f}));
 
   Crop& crop = *carrot_template.GetComponent<Crop>();
   EXPECT_FALSE(crop.enabled());
