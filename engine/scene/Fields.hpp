@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -13,6 +14,21 @@
 #include "engine/scene/Vector.hpp"
 
 namespace engine {
+
+// The names of an enumeration's values, for data files and dumps. An enumeration that wants
+// its values named in data specialises EnumNames:
+//   template <> struct engine::EnumNames<farm::Item::Type> {
+//     static constexpr engine::EnumName kNames[] = {{"Booster", 0}, {"Technic", 1}};
+//     static std::span<const engine::EnumName> names() { return kNames; }
+//   };
+struct EnumName {
+  std::string_view name;
+  std::int32_t value;
+};
+template <class E>
+struct EnumNames {
+  static std::span<const EnumName> names() { return {}; }
+};
 
 // A list of handles, visited as one field.
 class RefListBase {
@@ -66,12 +82,16 @@ class FieldVisitor {
   virtual void Visit(std::string_view, RefListBase&) {}
   virtual void Visit(std::string_view, AssetRefBase&) {}
   virtual void VisitEnum(std::string_view, std::int32_t&) {}
+  // `names` is empty when the enumeration has none.
+  virtual void VisitEnum(std::string_view name, std::int32_t& value, std::span<const EnumName>) {
+    VisitEnum(name, value);
+  }
 
   template <class T>
   void operator()(std::string_view name, T& field) {
     if constexpr (std::is_enum_v<T>) {
       auto value = static_cast<std::int32_t>(field);
-      VisitEnum(name, value);
+      VisitEnum(name, value, EnumNames<T>::names());
       field = static_cast<T>(value);
     } else if constexpr (std::is_base_of_v<RefBase, T>) {
       Visit(name, static_cast<RefBase&>(field));

@@ -11,10 +11,6 @@ namespace {
 constexpr int kDaysToMonth365[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 constexpr int kDaysToMonth366[13] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
 
-bool IsLeapYear(int year) {
-  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
-
 std::int64_t DaysBeforeYear(int year) {
   const std::int64_t y = year - 1;
   return y * 365 + y / 4 - y / 100 + y / 400;
@@ -34,7 +30,7 @@ void SplitDays(std::int64_t days, int& year, int& month, int& day) {
   if (y1 == 4) y1 = 3;
   n -= y1 * 365;
   year = static_cast<int>(y400 * 400 + y100 * 100 + y4 * 4 + y1 + 1);
-  const int* table = IsLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365;
+  const int* table = DateTime::IsLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365;
   int m = 1;
   while (n >= table[m]) ++m;
   month = m;
@@ -70,6 +66,16 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
   ticks_ = days * TimeSpan::kTicksPerDay + hour * TimeSpan::kTicksPerHour +
            minute * TimeSpan::kTicksPerMinute + second * TimeSpan::kTicksPerSecond +
            millisecond * TimeSpan::kTicksPerMillisecond;
+}
+
+bool DateTime::IsLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+int DateTime::DaysInMonth(int year, int month) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12) return 0;
+  const int* table = IsLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365;
+  return table[month] - table[month - 1];
 }
 
 DateTime DateTime::MaxValue() {

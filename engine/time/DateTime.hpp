@@ -22,6 +22,9 @@ class DateTime {
 
   static constexpr DateTime MinValue() { return DateTime(0); }
   static DateTime MaxValue();
+  static bool IsLeapYear(int year);
+  // Days in a month of a year; 0 when the month or the year is outside the calendar.
+  static int DaysInMonth(int year, int month);
 
   constexpr std::int64_t Ticks() const { return ticks_; }
   constexpr DateTimeKind Kind() const { return kind_; }
