@@ -9,7 +9,9 @@
 // unsubscribes them when they are destroyed.
 //
 // Payloads are pointers to the game's objects (none is a valid payload), 32-bit integers and
-// booleans, passed by value. `sender` is the component that raised the event.
+// booleans, passed by value. Sprites are shared assets, passed as const pointers as the
+// renderers hold them. `sender` is the component that raised the event (a component rather
+// than any object, so that a subscriber can reach its scene object).
 #pragma once
 
 #include <cstdint>
@@ -38,7 +40,7 @@ using BuildableMouseDown = EventHandler<struct BuildableMouseDownTag, Buildable*
 using BuildableSelected = EventHandler<struct BuildableSelectedTag, Buildable* /*buildable*/>;
 using Builded = EventHandler<struct BuildedTag, Buildable* /*build*/>;
 using DeleteBuildable = EventHandler<struct DeleteBuildableTag, Buildable* /*build*/>;
-using Buy = EventHandler<struct BuyTag, Buildable* /*obj*/, engine::Sprite* /*sprite*/,
+using Buy = EventHandler<struct BuyTag, Buildable* /*obj*/, const engine::Sprite* /*sprite*/,
                          std::int32_t /*price*/, bool /*crystall*/>;
 using ConfirmBuy = EventHandler<struct ConfirmBuyTag, bool /*toInv*/, Buildable* /*obj*/,
                                 std::int32_t /*price*/, bool /*crystall*/, bool /*toItem*/>;
@@ -70,7 +72,7 @@ using GettingItem = EventHandler<struct GettingItemTag, Item* /*item*/>;
 using GetItem = EventHandler<struct GetItemTag, engine::Component* /*sender*/, Item* /*item*/>;
 using UseItem = EventHandler<struct UseItemTag, engine::Component* /*sender*/, Item* /*item*/>;
 using BuildableToInventory = EventHandler<struct BuildableToInventoryTag, Buildable* /*buildable*/,
-                                          engine::Sprite* /*icon*/>;
+                                          const engine::Sprite* /*icon*/>;
 using GameLoaded = EventHandler<struct GameLoadedTag>;
 
 class EventsManager {
@@ -124,7 +126,8 @@ class EventsManager {
   static void OnBuildableSelected(Buildable* buildable) { onBuildableMouseUp.Raise(buildable); }
   static void OnBuilded(Buildable* build) { onBuilded.Raise(build); }
   static void DeleteBuildable(Buildable* build) { DeleteBuildableHandler.Raise(build); }
-  static void OnBuy(Buildable* obj, engine::Sprite* sprite, std::int32_t price, bool crystall) {
+  static void OnBuy(Buildable* obj, const engine::Sprite* sprite, std::int32_t price,
+                    bool crystall) {
     onBuy.Raise(obj, sprite, price, crystall);
   }
   static void OnConfirmBuy(bool toInv, Buildable* obj, std::int32_t price, bool crystall,
@@ -165,7 +168,7 @@ class EventsManager {
   static void OnUseItem(engine::Component* sender, Item* item) {
     UseItemHandler.Raise(sender, item);
   }
-  static void OnToInventory(Buildable* buildable, engine::Sprite* icon) {
+  static void OnToInventory(Buildable* buildable, const engine::Sprite* icon) {
     onBuildableToInventory.Raise(buildable, icon);
   }
   static void GameLoaded() { GameLoadedHandler.Raise(); }

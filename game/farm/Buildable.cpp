@@ -14,7 +14,8 @@ namespace farm {
 namespace {
 
 bool CameraPanning() {
-  return PlayerControllerPC::pc != nullptr && PlayerControllerPC::pc->Moving();
+  const PlayerControllerPC* camera = PlayerControllerPC::pc.get();
+  return camera != nullptr && camera->Moving();
 }
 
 bool CarriesCell(const engine::Collider& other) {

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/scene/Ref.hpp"
+#include "engine/assets/AssetRef.hpp"
+#include "engine/assets/Record.hpp"
+#include "engine/scene/SceneObject.hpp"
 #include "game/farm/Buildable.hpp"
+#include "game/farm/Item.hpp"
 
 namespace engine {
 class Sprite;
@@ -14,10 +17,10 @@ class Sprite;
 
 namespace farm {
 
-class Item;
-
-class BuildableObject {
+class BuildableObject : public engine::RecordOf<BuildableObject> {
  public:
+  static constexpr const char* kTypeName = "BuildableObject";
+
   std::string Name;
   std::int32_t Price = 0;
   bool crystalPrice = false;
@@ -25,7 +28,7 @@ class BuildableObject {
   bool CrystalProfit = false;
   // Granted when an object of this entry is placed and each time it is collected.
   std::int32_t Exp = 0;
-  Item* ItemProfit = nullptr;
+  engine::AssetRef<Item> ItemProfit;
   std::int32_t MinLevel = 0;
   engine::Ref<Buildable> objectTemplate;
   const engine::Sprite* Preview = nullptr;
@@ -38,6 +41,7 @@ class BuildableObject {
     v("Profit", Profit);
     v("CrystalProfit", CrystalProfit);
     v("Exp", Exp);
+    v("ItemProfit", ItemProfit);
     v("MinLevel", MinLevel);
     v("objectTemplate", objectTemplate);
   }

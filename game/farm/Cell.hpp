@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/scene/Component.hpp"
+#include "engine/scene/SceneObject.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/scene/Vector.hpp"
 #include "game/core/EventSubscriptions.hpp"

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/scene/Ref.hpp"
+#include "engine/assets/Record.hpp"
+#include "engine/scene/SceneObject.hpp"
 #include "game/farm/Buildable.hpp"
 
 namespace engine {
@@ -14,8 +15,10 @@ class Sprite;
 
 namespace farm {
 
-class Item {
+class Item : public engine::RecordOf<Item> {
  public:
+  static constexpr const char* kTypeName = "Item";
+
   // Decides the inventory section the item is shown in.
   enum class Type : std::int32_t { Booster = 0, Technic = 1, Product = 2, FromShop = 3 };
 

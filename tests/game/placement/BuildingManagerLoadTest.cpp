@@ -35,7 +35,7 @@ TEST(BuildingManagerLoad, ABedComesBackWhereItStoodAndIsAnnounced) {
   EventRecorder confirmed(EventsManager::onConfirmBuild);
   EventRecorder built(EventsManager::onBuilded);
 
-  ASSERT_TRUE(s.manager().Build(*s.bed.record.objectTemplate, {3.2f, -1.5f}));
+  ASSERT_TRUE(s.manager().Build(*s.bed.record->objectTemplate, {3.2f, -1.5f}));
   auto* bed = Only<PlantBase>(s.plot.scene);
   ASSERT_NE(bed, nullptr);
   EXPECT_EQ(bed->transform().position(), (engine::Vec3{3.2f, -1.5f, 0}));
@@ -52,7 +52,7 @@ TEST(BuildingManagerLoad, ABedComesBackWhereItStoodAndIsAnnounced) {
 TEST(BuildingManagerLoad, ABuildingKeepsItsSavedTimes) {
   PlacementScene s;
   EventRecorder built(EventsManager::onBuilded);
-  ASSERT_TRUE(s.manager().Build(*s.house.record.objectTemplate, {1, 2}, At(13, 0), At(14, 30)));
+  ASSERT_TRUE(s.manager().Build(*s.house.record->objectTemplate, {1, 2}, At(13, 0), At(14, 30)));
   auto* house = Only<Building>(s.plot.scene);
   ASSERT_NE(house, nullptr);
   EXPECT_EQ(house->transform().position(), (engine::Vec3{1, 2, 0}));
@@ -66,7 +66,7 @@ TEST(BuildingManagerLoad, ABuildingKeepsItsSavedTimes) {
 
 TEST(BuildingManagerLoad, AnAnimalComesBackMirroredWithItsTimes) {
   PlacementScene s;
-  ASSERT_TRUE(s.manager().BuildAnimal(*s.cow.record.objectTemplate, {-1, 0.5f}, At(12, 0),
+  ASSERT_TRUE(s.manager().BuildAnimal(*s.cow.record->objectTemplate, {-1, 0.5f}, At(12, 0),
                                       At(12, 10), true));
   auto* cow = Only<Animal>(s.plot.scene);
   ASSERT_NE(cow, nullptr);
@@ -81,7 +81,7 @@ TEST(BuildingManagerLoad, AnAnimalComesBackMirroredWithItsTimes) {
 TEST(BuildingManagerLoad, ATemplateOfTheWrongClassRebuildsNothing) {
   PlacementScene s;
   EventRecorder built(EventsManager::onBuilded);
-  Buildable& bed = *s.bed.record.objectTemplate;
+  Buildable& bed = *s.bed.record->objectTemplate;
   EXPECT_FALSE(s.manager().Build(bed, {0, 0}, At(1, 0), At(2, 0)));
   EXPECT_FALSE(s.manager().BuildAnimal(bed, {0, 0}, At(1, 0), At(2, 0), false));
   EXPECT_FALSE(s.manager().BuildPlant(bed, {0, 0}, At(1, 0), At(2, 0), At(3, 0), At(4, 0), At(5, 0),
@@ -95,7 +95,7 @@ TEST(BuildingManagerLoad, NothingIsRebuiltWhileAPlacementRuns) {
   PlacementScene s;
   s.Buy(s.house, 30);
   Buildable* running = s.manager().currentBuilding();
-  EXPECT_FALSE(s.manager().Build(*s.bed.record.objectTemplate, {3, 3}));
+  EXPECT_FALSE(s.manager().Build(*s.bed.record->objectTemplate, {3, 3}));
   EXPECT_EQ(s.manager().currentBuilding(), running);
   EXPECT_EQ(running->transform().position(), (engine::Vec3{0, 0, -2}));
 }
@@ -113,17 +113,17 @@ class CropOnBed : public ::testing::TestWithParam<CropOnBedCase> {};
 TEST_P(CropOnBed, FindsTheBedAmongEverythingAtThePoint) {
   const CropOnBedCase c = GetParam();
   PlacementScene s;
-  ASSERT_TRUE(s.manager().Build(*s.bed.record.objectTemplate, c.bed));
+  ASSERT_TRUE(s.manager().Build(*s.bed.record->objectTemplate, c.bed));
   if (c.houseOver) {
     s.house.root->GetComponent<engine::SpriteRenderer>()->SetSortingOrder(9);
-    ASSERT_TRUE(s.manager().Build(*s.house.record.objectTemplate, c.bed + engine::Vec2{0.4f, 0}));
+    ASSERT_TRUE(s.manager().Build(*s.house.record->objectTemplate, c.bed + engine::Vec2{0.4f, 0}));
   }
   s.plot.Frame();
   auto* bed = Only<PlantBase>(s.plot.scene);
   ASSERT_NE(bed, nullptr);
   EventRecorder built(EventsManager::onBuilded);
 
-  ASSERT_TRUE(s.manager().BuildPlant(*s.crop.record.objectTemplate, c.bed, At(13, 0), At(13, 10),
+  ASSERT_TRUE(s.manager().BuildPlant(*s.crop.record->objectTemplate, c.bed, At(13, 0), At(13, 10),
                                      At(0, 4), At(13, 5), At(13, 10), At(13, 20), "Морковь"))
       << c.what;
   auto* carrot = Only<Plant>(s.plot.scene);
@@ -148,10 +148,10 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, CropOnBed,
 
 TEST(BuildingManagerLoad, ACropWhoseBedIsTakenIsKeptWhereItStood) {
   PlacementScene s;
-  ASSERT_TRUE(s.manager().Build(*s.bed.record.objectTemplate, {2, 2}));
+  ASSERT_TRUE(s.manager().Build(*s.bed.record->objectTemplate, {2, 2}));
   s.plot.Frame();
   auto* bed = Only<PlantBase>(s.plot.scene);
-  Buildable& carrot = *s.crop.record.objectTemplate;
+  Buildable& carrot = *s.crop.record->objectTemplate;
   ASSERT_TRUE(s.manager().BuildPlant(carrot, {2, 2}, At(13, 0), At(13, 10), At(0, 4), At(13, 5),
                                      At(13, 10), At(13, 20), "Морковь"));
   Plant* first = bed->OccupedBy.get();

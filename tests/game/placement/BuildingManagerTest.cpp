@@ -62,7 +62,7 @@ TEST(BuildingManager, ABoughtObjectSpawnsAtTheViewCentreRedWithCancelOpen) {
   EXPECT_FALSE(house->CanBuilded);
   EXPECT_FALSE(house->enabled());
   EXPECT_TRUE(house->object().GetComponent<engine::Collider>()->isTrigger());
-  EXPECT_EQ(house->buildableObject, &s.house.record);
+  EXPECT_EQ(house->buildableObject, s.house.record.get());
   EXPECT_EQ(s.manager().price(), 30);
   EXPECT_TRUE(s.manager().enabled());
   EXPECT_THAT(s.cancelAnimator().triggerHistory(), ElementsAre("Open"));
@@ -71,7 +71,7 @@ TEST(BuildingManager, ABoughtObjectSpawnsAtTheViewCentreRedWithCancelOpen) {
   EXPECT_FALSE(s.ConfirmShown());
 
   // A second purchase while this one runs starts nothing.
-  EXPECT_EQ(s.manager().Build(*s.cow.record.objectTemplate), nullptr);
+  EXPECT_EQ(s.manager().Build(*s.cow.record->objectTemplate), nullptr);
   EXPECT_EQ(s.manager().currentBuilding(), house);
 }
 
@@ -187,8 +187,8 @@ TEST(BuildingManager, ConfirmingWhereItSpawnedFixesItAtMinusOne) {
 
 TEST(BuildingManager, ACropGoesOntoTheFreeBedThatWasPressed) {
   PlacementScene s;
-  ASSERT_TRUE(s.manager().Build(*s.bed.record.objectTemplate, {2, 0}));
-  ASSERT_TRUE(s.manager().Build(*s.bed.record.objectTemplate, {-2, 0}));
+  ASSERT_TRUE(s.manager().Build(*s.bed.record->objectTemplate, {2, 0}));
+  ASSERT_TRUE(s.manager().Build(*s.bed.record->objectTemplate, {-2, 0}));
   s.plot.Frame();
   auto beds = s.plot.scene.AllObjects();
   PlantBase* first = nullptr;
@@ -294,7 +294,7 @@ TEST(BuildingManager, CancellingAnInventoryItemsPlacementRefundsNothing) {
 
   Item bought;
   bought.type = Item::Type::FromShop;
-  bought.buildable = s.house.record.objectTemplate;
+  bought.buildable = s.house.record->objectTemplate;
   EventsManager::OnUseItem(nullptr, &bought);
   ASSERT_NE(s.manager().currentBuilding(), nullptr);
   s.cancel().Click();

@@ -28,7 +28,7 @@ namespace farm {
 // A template: never placed, runs no hooks; the game copies it.
 struct Template {
   std::unique_ptr<engine::SceneObject> root;
-  BuildableObject record;
+  std::unique_ptr<BuildableObject> record = std::make_unique<BuildableObject>();
 };
 
 class PlacementScene {
@@ -58,7 +58,7 @@ class PlacementScene {
 
   // The buy window's buy-and-place button: PlayerStats charges and starts the placement.
   void Buy(Template& t, std::int32_t price, bool crystals = false) {
-    EventsManager::OnConfirmBuy(false, t.record.objectTemplate.get(), price, crystals, false);
+    EventsManager::OnConfirmBuy(false, t.record->objectTemplate.get(), price, crystals, false);
   }
   // Bought and confirmed where it was spawned, on the next frames.
   Buildable* Placed(Template& t) {
@@ -112,8 +112,8 @@ class PlacementScene {
     return t;
   }
   static void Finish(Template& t, Buildable& script, const char* display) {
-    t.record.Name = display;
-    t.record.objectTemplate = &script;
+    t.record->Name = display;
+    t.record->objectTemplate = &script;
   }
 
   void Build(PlotScene& p, float cell_size) {
@@ -152,9 +152,8 @@ class PlacementScene {
       terrain.AddComponent<engine::Collider>().size = {cell_size, cell_size};
       terrain.AddComponent<Cell>();
     }
-    // The records have their final addresses only now.
     for (Template* t : {&bed, &crop, &house, &cow}) {
-      t->record.objectTemplate->buildableObject = &t->record;
+      t->record->objectTemplate->buildableObject = t->record.get();
     }
   }
 
