@@ -44,6 +44,15 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
     }
   }
 
+  const std::filesystem::path resources = ResourcesDirectory();
+  const std::filesystem::path scene_file = options.scene.empty()
+                                               ? resources / "scenes" / "farm.json"
+                                               : std::filesystem::path(options.scene);
+  if (!std::filesystem::exists(scene_file)) {
+    error = "no scene file " + scene_file.string();
+    return nullptr;
+  }
+
   if (options.simClock) {
     p.clock_ = std::make_unique<engine::SimulatedClock>();
   } else {
@@ -88,7 +97,6 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
   p.renderer_ = &scene.AddService(std::move(renderer));
 
   const engine::ContentTypes types = GameContentTypes();
-  const std::filesystem::path resources = ResourcesDirectory();
   engine::Catalogue* catalogue = nullptr;
   const std::filesystem::path manifest = resources / "manifest.json";
   if (std::filesystem::exists(manifest)) {
@@ -98,13 +106,6 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
       error = "cannot load the game's resources: " + loaded.Description();
       return nullptr;
     }
-  }
-  const std::filesystem::path scene_file = options.scene.empty()
-                                               ? resources / "scenes" / "farm.json"
-                                               : std::filesystem::path(options.scene);
-  if (!std::filesystem::exists(scene_file)) {
-    error = "no scene file " + scene_file.string();
-    return nullptr;
   }
   const engine::LoadResult loaded = engine::LoadScene(scene, scene_file, types, catalogue);
   if (!loaded) {
