@@ -90,6 +90,3 @@ class Ref : public RefBase {
 };
 
 }  // namespace engine
-
-// Ref<T>::Pick and Set need complete scene objects and components; they are defined there.
-#include "engine/scene/SceneObject.hpp"  // IWYU pragma: keep
