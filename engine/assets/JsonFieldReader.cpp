@@ -192,6 +192,22 @@ void JsonFieldReader::Visit(std::string_view name, AssetRefBase& asset) {
   links_.assets.push_back({&asset, v->get<std::string>(), Where(name)});
 }
 
+void JsonFieldReader::Visit(std::string_view name, RecordListBase& list) {
+  const nlohmann::json* v = Take(name);
+  if (v == nullptr) return;
+  if (!v->is_array()) return Fail(name, "expected an array of objects, got " + Shown(*v));
+  list.Resize(v->size());
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    LoadError where = Where(std::string(name) + "[" + std::to_string(i) + "]");
+    JsonFieldReader item((*v)[i], where, strings_, links_);
+    list.VisitRecord(i, item);
+    if (LoadResult done = item.Finish(); !done) {
+      result_ = done;
+      return;
+    }
+  }
+}
+
 void JsonFieldReader::VisitEnum(std::string_view name, std::int32_t& value,
                                 std::span<const EnumName> names) {
   const nlohmann::json* v = Take(name);

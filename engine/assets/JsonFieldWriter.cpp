@@ -70,6 +70,16 @@ void JsonFieldWriter::Visit(std::string_view name, AssetRefBase& asset) {
       asset_name.empty() ? nlohmann::json(nullptr) : nlohmann::json(asset_name);
 }
 
+void JsonFieldWriter::Visit(std::string_view name, RecordListBase& list) {
+  nlohmann::json items = nlohmann::json::array();
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    JsonFieldWriter item;
+    list.VisitRecord(i, item);
+    items.push_back(item.result());
+  }
+  out_[std::string(name)] = items;
+}
+
 void JsonFieldWriter::VisitEnum(std::string_view name, std::int32_t& value,
                                 std::span<const EnumName> names) {
   for (const EnumName& n : names) {
