@@ -13,6 +13,7 @@
 namespace farm {
 
 class EventsManager;
+class PlayerStats;
 
 template <class Handler>
 class Event;
@@ -60,6 +61,8 @@ class Event<EventHandler<Tag, Args...>> {
 
  private:
   friend class EventsManager;
+  // The one event outside the bus: PlayerStats raises its own checkSaleObjects.
+  friend class PlayerStats;
   using List = std::vector<Handler>;
 
   // Calls every handler of the list as it is at the start of the raise, oldest first. A handler
