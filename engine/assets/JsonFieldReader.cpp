@@ -125,6 +125,22 @@ void JsonFieldReader::Visit(std::string_view name, Color& value) {
   if (ReadFloats(name, *v, rgba, 3, 4)) value = {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
+void JsonFieldReader::Visit(std::string_view name, std::vector<Vec2>& value) {
+  const nlohmann::json* v = Take(name);
+  if (v == nullptr) return;
+  if (!v->is_array()) {
+    Fail(name, "expected an array of [x, y] points, got " + Shown(*v));
+    return;
+  }
+  std::vector<Vec2> points;
+  for (const nlohmann::json& point : *v) {
+    float xy[2] = {};
+    if (!ReadFloats(name, point, xy, 2, 2)) return;
+    points.push_back({xy[0], xy[1]});
+  }
+  value = std::move(points);
+}
+
 bool JsonFieldReader::ReadRef(std::string_view name, const nlohmann::json& value, RefBase& ref) {
   RefLink link;
   link.ref = &ref;

@@ -1,6 +1,7 @@
 // Reads a component's or record's fields from a JSON object through its field list. Values:
 //   bool, int32 (integers in range), float and double (numbers), string,
 //   Vec2 [x, y], Vec3 [x, y, z] (or [x, y]), Color [r, g, b] or [r, g, b, a],
+//   lists of Vec2 [[x, y], ...] (polygon points),
 //   enumerations as an integer or the value's name,
 //   handles (Ref) as null, "Root/Child" (an object of the same file) or
 //   {"template": "Name", "path": "Child"} (a template of the catalogue, or an object in it),
@@ -37,6 +38,7 @@ class JsonFieldReader final : public FieldVisitor {
   void Visit(std::string_view name, Vec2& value) override;
   void Visit(std::string_view name, Vec3& value) override;
   void Visit(std::string_view name, Color& value) override;
+  void Visit(std::string_view name, std::vector<Vec2>& value) override;
   void Visit(std::string_view name, RefBase& ref) override;
   void Visit(std::string_view name, RefListBase& list) override;
   void Visit(std::string_view name, AssetRefBase& asset) override;

@@ -48,6 +48,12 @@ void JsonFieldWriter::Visit(std::string_view name, Color& c) {
   out_[std::string(name)] = Floats({c.r, c.g, c.b, c.a});
 }
 
+void JsonFieldWriter::Visit(std::string_view name, std::vector<Vec2>& points) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const Vec2& p : points) list.push_back(Floats({p.x, p.y}));
+  out_[std::string(name)] = std::move(list);
+}
+
 void JsonFieldWriter::Visit(std::string_view name, RefBase& ref) {
   out_[std::string(name)] = RefValue(ref);
 }

@@ -26,6 +26,7 @@ class JsonFieldWriter final : public FieldVisitor {
   void Visit(std::string_view name, Vec2& value) override;
   void Visit(std::string_view name, Vec3& value) override;
   void Visit(std::string_view name, Color& value) override;
+  void Visit(std::string_view name, std::vector<Vec2>& value) override;
   void Visit(std::string_view name, RefBase& ref) override;
   void Visit(std::string_view name, RefListBase& list) override;
   void Visit(std::string_view name, AssetRefBase& asset) override;

@@ -109,6 +109,7 @@ class FieldVisitor {
   virtual void Visit(std::string_view, Vec2&) {}
   virtual void Visit(std::string_view, Vec3&) {}
   virtual void Visit(std::string_view, Color&) {}
+  virtual void Visit(std::string_view, std::vector<Vec2>&) {}
   virtual void Visit(std::string_view, RefBase&) {}
   virtual void Visit(std::string_view, RefListBase&) {}
   virtual void Visit(std::string_view, AssetRefBase&) {}
