@@ -8,10 +8,11 @@ fi
 cat <<MSG
 No display here, so no window can open. To play headless, with a script and screenshots:
 
-  $farm --headless --sim-clock --frames 600 --out out/
-  $farm --headless --sim-clock --script tests/play/scripts/first_crop.json --out out/
+  $farm --headless --sim-clock --frames 600
+  $farm --headless --sim-clock --script play.json --out out/
 
-Screenshots and state dumps are written to out/. Under Xvfb a real window opens:
+A script's screenshots and state dumps are written to out/ (see the README's "Playing"
+section for the steps; $farm --help lists the options). Under Xvfb a real window opens:
 
   xvfb-run -s '-screen 0 1280x720x24' $farm
 MSG

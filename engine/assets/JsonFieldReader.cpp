@@ -125,6 +125,22 @@ void JsonFieldReader::Visit(std::string_view name, Color& value) {
   if (ReadFloats(name, *v, rgba, 3, 4)) value = {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
+void JsonFieldReader::Visit(std::string_view name, std::vector<Vec2>& value) {
+  const nlohmann::json* v = Take(name);
+  if (v == nullptr) return;
+  if (!v->is_array()) {
+    Fail(name, "expected an array of [x, y] points, got " + Shown(*v));
+    return;
+  }
+  std::vector<Vec2> points;
+  for (const nlohmann::json& point : *v) {
+    float xy[2] = {};
+    if (!ReadFloats(name, point, xy, 2, 2)) return;
+    points.push_back({xy[0], xy[1]});
+  }
+  value = std::move(points);
+}
+
 bool JsonFieldReader::ReadRef(std::string_view name, const nlohmann::json& value, RefBase& ref) {
   RefLink link;
   link.ref = &ref;
@@ -174,6 +190,22 @@ void JsonFieldReader::Visit(std::string_view name, AssetRefBase& asset) {
     return Fail(name, "expected an asset name or null, got " + Shown(*v));
   }
   links_.assets.push_back({&asset, v->get<std::string>(), Where(name)});
+}
+
+void JsonFieldReader::Visit(std::string_view name, RecordListBase& list) {
+  const nlohmann::json* v = Take(name);
+  if (v == nullptr) return;
+  if (!v->is_array()) return Fail(name, "expected an array of objects, got " + Shown(*v));
+  list.Resize(v->size());
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    LoadError where = Where(std::string(name) + "[" + std::to_string(i) + "]");
+    JsonFieldReader item((*v)[i], where, strings_, links_);
+    list.VisitRecord(i, item);
+    if (LoadResult done = item.Finish(); !done) {
+      result_ = done;
+      return;
+    }
+  }
 }
 
 void JsonFieldReader::VisitEnum(std::string_view name, std::int32_t& value,

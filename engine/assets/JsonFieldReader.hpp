@@ -1,10 +1,12 @@
 // Reads a component's or record's fields from a JSON object through its field list. Values:
 //   bool, int32 (integers in range), float and double (numbers), string,
 //   Vec2 [x, y], Vec3 [x, y, z] (or [x, y]), Color [r, g, b] or [r, g, b, a],
+//   lists of Vec2 [[x, y], ...] (polygon points),
 //   enumerations as an integer or the value's name,
 //   handles (Ref) as null, "Root/Child" (an object of the same file) or
 //   {"template": "Name", "path": "Child"} (a template of the catalogue, or an object in it),
-//   handle lists as arrays of handles, assets by asset name (or null).
+//   handle lists as arrays of handles, assets by asset name (or null),
+//   lists of plain records (RecordList) as arrays of objects read through the records' fields.
 // In a record a plain string handle names a template (records have no objects of their own).
 // Fields missing from the object keep their defaults; a name the field list lacks is an error.
 #pragma once
@@ -36,9 +38,11 @@ class JsonFieldReader final : public FieldVisitor {
   void Visit(std::string_view name, Vec2& value) override;
   void Visit(std::string_view name, Vec3& value) override;
   void Visit(std::string_view name, Color& value) override;
+  void Visit(std::string_view name, std::vector<Vec2>& value) override;
   void Visit(std::string_view name, RefBase& ref) override;
   void Visit(std::string_view name, RefListBase& list) override;
   void Visit(std::string_view name, AssetRefBase& asset) override;
+  void Visit(std::string_view name, RecordListBase& list) override;
   void VisitEnum(std::string_view name, std::int32_t& value,
                  std::span<const EnumName> names) override;
 

@@ -48,6 +48,12 @@ void JsonFieldWriter::Visit(std::string_view name, Color& c) {
   out_[std::string(name)] = Floats({c.r, c.g, c.b, c.a});
 }
 
+void JsonFieldWriter::Visit(std::string_view name, std::vector<Vec2>& points) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const Vec2& p : points) list.push_back(Floats({p.x, p.y}));
+  out_[std::string(name)] = std::move(list);
+}
+
 void JsonFieldWriter::Visit(std::string_view name, RefBase& ref) {
   out_[std::string(name)] = RefValue(ref);
 }
@@ -62,6 +68,16 @@ void JsonFieldWriter::Visit(std::string_view name, AssetRefBase& asset) {
   const std::string& asset_name = asset.AssetName();
   out_[std::string(name)] =
       asset_name.empty() ? nlohmann::json(nullptr) : nlohmann::json(asset_name);
+}
+
+void JsonFieldWriter::Visit(std::string_view name, RecordListBase& list) {
+  nlohmann::json items = nlohmann::json::array();
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    JsonFieldWriter item;
+    list.VisitRecord(i, item);
+    items.push_back(item.result());
+  }
+  out_[std::string(name)] = items;
 }
 
 void JsonFieldWriter::VisitEnum(std::string_view name, std::int32_t& value,

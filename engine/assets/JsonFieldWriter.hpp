@@ -26,9 +26,11 @@ class JsonFieldWriter final : public FieldVisitor {
   void Visit(std::string_view name, Vec2& value) override;
   void Visit(std::string_view name, Vec3& value) override;
   void Visit(std::string_view name, Color& value) override;
+  void Visit(std::string_view name, std::vector<Vec2>& value) override;
   void Visit(std::string_view name, RefBase& ref) override;
   void Visit(std::string_view name, RefListBase& list) override;
   void Visit(std::string_view name, AssetRefBase& asset) override;
+  void Visit(std::string_view name, RecordListBase& list) override;
   void VisitEnum(std::string_view name, std::int32_t& value,
                  std::span<const EnumName> names) override;
 

@@ -29,6 +29,7 @@ class Collider : public ComponentOf<Collider> {
     v("offset", offset);
     v("size", size);
     v("radius", radius);
+    v("points", points);
     v("isTrigger", is_trigger_);
   }
 
@@ -46,3 +47,9 @@ class Body2D : public ComponentOf<Body2D> {
 };
 
 }  // namespace engine
+
+template <>
+struct engine::EnumNames<engine::Collider::Shape> {
+  static constexpr engine::EnumName kNames[] = {{"Box", 0}, {"Circle", 1}, {"Polygon", 2}};
+  static std::span<const engine::EnumName> names() { return kNames; }
+};

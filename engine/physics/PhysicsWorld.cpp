@@ -12,6 +12,7 @@
 
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/ColliderGeometry.hpp"
+#include "engine/render/DrawOrder.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 
@@ -210,31 +211,25 @@ std::vector<Collider*> PhysicsWorld::OverlapPoint(const Scene& scene, Vec2 point
   // an object (the rebuild of a saved game) finds it at once.
   struct Hit {
     Collider* collider;
-    std::int32_t sorting;
-    float z;
-    float y;
-    std::size_t order;
+    DrawKey key;
   };
   std::vector<Hit> hits;
-  std::size_t order = 0;
+  std::size_t index = 0;
   for (SceneObject* object : scene.AllObjects()) {
-    ++order;
-    if (!object->activeInHierarchy()) continue;
+    ++index;
+    if (object->GetComponent<Collider>() == nullptr || !object->activeInHierarchy()) continue;
     for (Collider* collider : object->GetComponents<Collider>()) {
       if (!collider->enabled() || !WorldShape::Of(*collider).Contains(point)) continue;
       const SpriteRenderer* renderer = object->GetComponentInChildren<SpriteRenderer>();
       const Vec3 position = object->transform().position();
-      hits.push_back({collider, renderer != nullptr ? renderer->sortingOrder() : 0, position.z,
-                      position.y, order});
+      hits.push_back(
+          {collider,
+           {renderer != nullptr ? renderer->sortingOrder() : 0, position.z, position.y, index}});
     }
   }
-  // Topmost first, the order in which the player sees them stacked: drawn later is on top.
-  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-    if (a.sorting != b.sorting) return a.sorting > b.sorting;
-    if (a.z != b.z) return a.z < b.z;
-    if (a.y != b.y) return a.y < b.y;
-    return a.order > b.order;
-  });
+  // Topmost first: what is drawn last lies on top.
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const Hit& a, const Hit& b) { return DrawsBefore(b.key, a.key); });
   std::vector<Collider*> out;
   out.reserve(hits.size());
   for (const Hit& hit : hits) out.push_back(hit.collider);

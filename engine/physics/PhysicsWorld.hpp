@@ -32,9 +32,9 @@ class PhysicsWorld : public FrameSystem {
   void EndFrame(Scene& scene) override;
 
   // Every switched-on collider of an active object containing the point (edges included), as
-  // the scene stands at the call: topmost first, in the order the drawing stacks them (higher
-  // sorting order of the object's sprite first, then smaller z, then lower y, then later in
-  // scene order).
+  // the scene stands at the call: topmost first, the reverse of the drawing order (DrawOrder.hpp:
+  // higher sorting order of the object's sprite first, then smaller z, then lower y, then later
+  // in scene order). An object without a sprite counts as sorting order 0.
   std::vector<Collider*> OverlapPoint(const Scene& scene, Vec2 point) const;
   // The first of those, or none.
   Collider* FirstAt(const Scene& scene, Vec2 point) const;

@@ -4,18 +4,19 @@
 
 #include <cstdint>
 
+#include "engine/assets/AssetRef.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Vector.hpp"
 
 namespace engine {
 
-class Sprite;
-
 class SpriteRenderer : public ComponentOf<SpriteRenderer> {
  public:
   static constexpr const char* kTypeName = "SpriteRenderer";
 
-  const Sprite* sprite() const { return sprite_; }
+  // The picture; none draws nothing. A catalogue sprite, or one the caller keeps alive.
+  const Sprite* sprite() const { return sprite_.get(); }
   void SetSprite(const Sprite* sprite) { sprite_ = sprite; }
   // Multiplies the sprite's colours; white is the untinted look.
   Color color() const { return color_; }
@@ -27,13 +28,14 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
 
   template <class V>
   void Fields(V& v) {
+    v("sprite", sprite_);
     v("color", color_);
     v("sortingOrder", sorting_order_);
     v("flipX", flip_x_);
   }
 
  private:
-  const Sprite* sprite_ = nullptr;
+  AssetRef<const Sprite> sprite_;
   Color color_ = Color::White();
   std::int32_t sorting_order_ = 0;
   bool flip_x_ = false;

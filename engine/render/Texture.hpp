@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/render/Status.hpp"
 
@@ -38,6 +39,7 @@ class Texture {
                                         std::uint32_t argb);
 
   const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
   int width() const;
   int height() const;
   float scale() const { return scale_; }

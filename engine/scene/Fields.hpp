@@ -55,6 +55,37 @@ class RefList : public RefListBase {
   const Ref<T>& operator[](std::size_t i) const { return items[i]; }
 };
 
+class FieldVisitor;
+
+// A list of plain records (not components), each with its own field list
+//   struct Clip { float duration = 0.2f; template <class V> void Fields(V& v) { ... } };
+//   RecordList<Clip> clips;  ...  v("clips", clips);
+// Visited as one field; a visitor walks the records with VisitRecord.
+class RecordListBase {
+ public:
+  virtual ~RecordListBase() = default;
+  virtual std::size_t Size() const = 0;
+  virtual void Resize(std::size_t n) = 0;
+  // Runs `visitor` over the fields of record `i`.
+  virtual void VisitRecord(std::size_t i, FieldVisitor& visitor) = 0;
+};
+
+template <class T>
+class RecordList : public RecordListBase {
+ public:
+  std::vector<T> items;
+  std::size_t Size() const override { return items.size(); }
+  void Resize(std::size_t n) override { items.resize(n); }
+  void VisitRecord(std::size_t i, FieldVisitor& visitor) override { items[i].Fields(visitor); }
+  auto begin() { return items.begin(); }
+  auto end() { return items.end(); }
+  auto begin() const { return items.begin(); }
+  auto end() const { return items.end(); }
+  std::size_t size() const { return items.size(); }
+  T& operator[](std::size_t i) { return items[i]; }
+  const T& operator[](std::size_t i) const { return items[i]; }
+};
+
 // A pointer to a shared asset of the catalogue (a sprite, a record): not owned, lives as long
 // as the catalogue. Visited by name so that data files can name assets.
 class AssetRefBase {
@@ -78,9 +109,11 @@ class FieldVisitor {
   virtual void Visit(std::string_view, Vec2&) {}
   virtual void Visit(std::string_view, Vec3&) {}
   virtual void Visit(std::string_view, Color&) {}
+  virtual void Visit(std::string_view, std::vector<Vec2>&) {}
   virtual void Visit(std::string_view, RefBase&) {}
   virtual void Visit(std::string_view, RefListBase&) {}
   virtual void Visit(std::string_view, AssetRefBase&) {}
+  virtual void Visit(std::string_view, RecordListBase&) {}
   virtual void VisitEnum(std::string_view, std::int32_t&) {}
   // `names` is empty when the enumeration has none.
   virtual void VisitEnum(std::string_view name, std::int32_t& value, std::span<const EnumName>) {
@@ -99,6 +132,8 @@ class FieldVisitor {
       Visit(name, static_cast<RefListBase&>(field));
     } else if constexpr (std::is_base_of_v<AssetRefBase, T>) {
       Visit(name, static_cast<AssetRefBase&>(field));
+    } else if constexpr (std::is_base_of_v<RecordListBase, T>) {
+      Visit(name, static_cast<RecordListBase&>(field));
     } else {
       Visit(name, field);
     }

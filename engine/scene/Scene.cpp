@@ -33,6 +33,10 @@ class RemapVisitor final : public FieldVisitor {
   void Visit(std::string_view, RefListBase& list) override {
     for (std::size_t i = 0; i < list.Size(); ++i) Remap(list.At(i));
   }
+  // Handles inside records are remapped like the component's own.
+  void Visit(std::string_view, RecordListBase& list) override {
+    for (std::size_t i = 0; i < list.Size(); ++i) list.VisitRecord(i, *this);
+  }
 
  private:
   void Remap(RefBase& ref) const {

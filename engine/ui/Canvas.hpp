@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/ScreenRect.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Vector.hpp"
-#include "engine/ui/ScreenRect.hpp"
 
 namespace engine {
 

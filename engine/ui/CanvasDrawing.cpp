@@ -40,8 +40,9 @@ void DrawCanvases(const Scene& scene, UiPainter& painter) {
         shadow != nullptr && shadow->enabled()) {
       Color shade = shadow->effectColor;
       shade.a *= color.a;
-      entry.graphic->Draw(painter, entry.rect.Moved(shadow->effectDistance * scale), shade, scale,
-                          entry.clip);
+      const Vec2 d = shadow->effectDistance * scale;
+      const ScreenRect below{entry.rect.x + d.x, entry.rect.y + d.y, entry.rect.w, entry.rect.h};
+      entry.graphic->Draw(painter, below, shade, scale, entry.clip);
     }
     entry.graphic->Draw(painter, entry.rect, color, scale, entry.clip);
   }

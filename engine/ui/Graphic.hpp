@@ -2,9 +2,9 @@
 // the rectangle of the object's RectTransform.
 #pragma once
 
+#include "engine/render/ScreenRect.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Vector.hpp"
-#include "engine/ui/ScreenRect.hpp"
 
 namespace engine {
 

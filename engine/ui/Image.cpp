@@ -6,7 +6,7 @@ namespace engine {
 
 void Image::Draw(UiPainter& painter, const ScreenRect& rect, Color color, float,
                  const ScreenRect& clip) const {
-  painter.DrawImage(sprite_, rect, color, clip);
+  painter.DrawImage(sprite_.get(), rect, color, clip);
 }
 
 }  // namespace engine

@@ -2,18 +2,18 @@
 // rectangle when it has no sprite), tinted by its colour.
 #pragma once
 
+#include "engine/assets/AssetRef.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/ui/Graphic.hpp"
 
 namespace engine {
-
-class Sprite;
 
 class Image : public ComponentOf<Image, Graphic> {
  public:
   static constexpr const char* kTypeName = "Image";
 
-  const Sprite* sprite() const { return sprite_; }
-  void SetSprite(const Sprite* sprite) { sprite_ = sprite; }
+  const Sprite* sprite() const { return sprite_.get(); }
+  void SetSprite(const Sprite* sprite) { sprite_ = AssetRef<const Sprite>(sprite); }
 
   void Draw(UiPainter& painter, const ScreenRect& rect, Color color, float canvas_scale,
             const ScreenRect& clip) const override;
@@ -21,10 +21,11 @@ class Image : public ComponentOf<Image, Graphic> {
   template <class V>
   void Fields(V& v) {
     Graphic::Fields(v);
+    v("sprite", sprite_);
   }
 
  private:
-  const Sprite* sprite_ = nullptr;  // a catalogue asset, not owned
+  AssetRef<const Sprite> sprite_;  // a catalogue asset, not owned
 };
 
 }  // namespace engine

@@ -14,9 +14,9 @@
 // rectangle and, through the Transform, its children's places too).
 #pragma once
 
+#include "engine/render/ScreenRect.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Vector.hpp"
-#include "engine/ui/ScreenRect.hpp"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 // content can be swapped at run time (a shop section shows its own list).
 #pragma once
 
+#include "engine/render/ScreenRect.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/ui/ScreenRect.hpp"
 
 namespace engine {
 

@@ -7,26 +7,26 @@
 
 namespace engine {
 
-float Text::PixelSize(float canvas_scale) const {
+TextStyle Text::StyleFor(float canvas_scale, Color color) const {
+  TextStyle style;
   // The object's scale (a window opening from nothing) shrinks the letters with the rectangle.
-  return fontSize * canvas_scale * std::fabs(transform().lossyScale().y);
-}
-
-std::vector<PlacedLine> Text::Layout(const TextMeasure& measure, const ScreenRect& rect,
-                                     float canvas_scale) const {
-  const float size = PixelSize(canvas_scale);
-  if (size <= 0) return {};
-  const std::vector<TextLine> lines = BreakLines(text, size, wrap ? rect.w : 0.0f, measure);
-  return PlaceLines(lines, rect, size, alignment, lineSpacing, measure);
+  style.size = static_cast<int>(
+      std::lround(fontSize * canvas_scale * std::fabs(transform().lossyScale().y)));
+  style.color = color;
+  const int a = static_cast<int>(alignment);
+  style.horizontal = static_cast<HorizontalAlign>(a % 3);
+  style.vertical = static_cast<VerticalAlign>(a / 3);
+  style.wrap = wrap;
+  style.lineSpacing = lineSpacing;
+  return style;
 }
 
 void Text::Draw(UiPainter& painter, const ScreenRect& rect, Color color, float canvas_scale,
                 const ScreenRect& clip) const {
   if (text.empty() || color.a <= 0) return;
-  const float size = PixelSize(canvas_scale);
-  for (const PlacedLine& line : Layout(painter, rect, canvas_scale)) {
-    if (!line.text.empty()) painter.DrawText(line.text, line.topLeft, size, color, clip);
-  }
+  const TextStyle style = StyleFor(canvas_scale, color);
+  if (style.size <= 0) return;
+  painter.DrawText(text, rect, style, clip);
 }
 
 }  // namespace engine

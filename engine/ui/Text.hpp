@@ -1,14 +1,26 @@
 // An interface text: UTF-8 (Russian included), colour, font size in reference pixels,
 // alignment inside the element's rectangle, explicit line breaks ("\n") and word wrapping at
-// the rectangle's width.
+// the rectangle's width (laid out by the render module's text drawing).
 #pragma once
 
 #include <string>
 
+#include "engine/render/TextStyle.hpp"
 #include "engine/ui/Graphic.hpp"
-#include "engine/ui/TextLayout.hpp"
 
 namespace engine {
+
+enum class TextAlignment {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 class Text : public ComponentOf<Text, Graphic> {
  public:
@@ -20,11 +32,10 @@ class Text : public ComponentOf<Text, Graphic> {
   bool wrap = true;
   float lineSpacing = 1.0f;
 
+  // How the text is drawn on a canvas of that scale, in that colour.
+  TextStyle StyleFor(float canvas_scale, Color color) const;
   void Draw(UiPainter& painter, const ScreenRect& rect, Color color, float canvas_scale,
             const ScreenRect& clip) const override;
-  // The lines as they would be drawn over `rect`.
-  std::vector<PlacedLine> Layout(const TextMeasure& measure, const ScreenRect& rect,
-                                 float canvas_scale) const;
 
   template <class V>
   void Fields(V& v) {
@@ -35,9 +46,6 @@ class Text : public ComponentOf<Text, Graphic> {
     v("wrap", wrap);
     v("lineSpacing", lineSpacing);
   }
-
- private:
-  float PixelSize(float canvas_scale) const;
 };
 
 }  // namespace engine

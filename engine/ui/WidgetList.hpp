@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/ui/ScreenRect.hpp"
+#include "engine/render/ScreenRect.hpp"
 
 namespace engine {
 

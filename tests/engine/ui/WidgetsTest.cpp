@@ -49,21 +49,29 @@ TEST_F(Widgets, InactiveObjectsAndSwitchedOffGraphicsAreNotDrawn) {
   EXPECT_TRUE(painter.calls.empty());
 }
 
-TEST_F(Widgets, TextDrawsScaledToTheCanvasAndWrapped) {
+TEST_F(Widgets, TextDrawsInItsRectangleScaledWithTheCanvasAndTheObject) {
   canvas.SetScreenSize({2560, 1440});
-  Text& text = AddElement(canvas.object(), "T", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {45, 40})
-                   .object()
-                   .AddComponent<Text>();
-  text.text = "Деньги 100";
+  RectTransform& rt =
+      AddElement(canvas.object(), "MoneyT", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {45, 40});
+  Text& text = rt.object().AddComponent<Text>();
+  text.text = "Деньги\n100";
   text.fontSize = 10;
   text.color = Color::Green();
+  text.alignment = TextAlignment::LowerRight;
+  text.wrap = false;
   DrawCanvases(scene, painter);
-  // Size 20 on screen: 10 px a letter in a 90 px wide rectangle.
+  rt.transform().SetLocalScale({0.5f, 0.5f, 1});
+  DrawCanvases(scene, painter);
   ASSERT_EQ(painter.calls.size(), 2u);
-  EXPECT_EQ(painter.calls[0].what, "Деньги");
-  EXPECT_EQ(painter.calls[1].what, "100");
-  ExpectRect(painter.calls[1].rect, {0, 20, 20, 0});
-  EXPECT_EQ(painter.calls[1].color, Color::Green());
+  const auto& full = painter.calls[0];
+  EXPECT_EQ(full.what, "Деньги\n100");
+  ExpectRect(full.rect, {10, 10, 90, 80});
+  EXPECT_EQ(full.style.size, 20);
+  EXPECT_EQ(full.style.color, Color::Green());
+  EXPECT_EQ(full.style.horizontal, HorizontalAlign::Right);
+  EXPECT_EQ(full.style.vertical, VerticalAlign::Bottom);
+  EXPECT_FALSE(full.style.wrap);
+  EXPECT_EQ(painter.calls[1].style.size, 10);
 }
 
 TEST_F(Widgets, FadeGroupOpacityMultipliesItsSubtree) {

@@ -1,0 +1,249 @@
+#include "app/FarmProgram.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "app/ContentSetup.hpp"
+#include "engine/assets/Catalogue.hpp"
+#include "engine/assets/CatalogueLoader.hpp"
+#include "engine/assets/SceneLoader.hpp"
+#include "engine/input/Pointer.hpp"
+#include "engine/input/ScriptedPointerSource.hpp"
+#include "engine/input/SdlPointerSource.hpp"
+#include "engine/input/StateDump.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/Preferences.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/time/SimulatedClock.hpp"
+#include "engine/time/SystemClock.hpp"
+
+namespace farm::app {
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60;
+// A real-time frame longer than this (a stall, a debugger) counts as this long.
+constexpr float kLongestFrame = 0.25f;
+
+}  // namespace
+
+std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::string& error) {
+  std::unique_ptr<FarmProgram> program(new FarmProgram());
+  FarmProgram& p = *program;
+  p.options_ = options;
+
+  ParsedScript script;
+  if (!options.script.empty()) {
+    script = LoadScript(options.script);
+    if (!script.error.empty()) {
+      error = script.error;
+      return nullptr;
+    }
+  }
+
+  const std::filesystem::path resources = ResourcesDirectory();
+  const std::filesystem::path scene_file = options.scene.empty()
+                                               ? resources / "scenes" / "farm.json"
+                                               : std::filesystem::path(options.scene);
+  if (!std::filesystem::exists(scene_file)) {
+    error = "no scene file " + scene_file.string();
+    return nullptr;
+  }
+
+  if (options.simClock) {
+    p.clock_ = std::make_unique<engine::SimulatedClock>();
+  } else {
+    p.clock_ = std::make_unique<engine::SystemClock>();
+  }
+  p.scene_ = std::make_unique<engine::Scene>();
+  engine::Scene& scene = *p.scene_;
+  scene.SetClock(p.clock_.get());
+
+  // Services in frame order: the pointer source first (before the frame), physics (step 2),
+  // drawing (step 7).
+  scene.AddService(std::make_unique<engine::Preferences>(
+      options.dataDir.empty() ? engine::Preferences::DefaultDirectory()
+                              : std::filesystem::path(options.dataDir)));
+  scene.AddService(std::make_unique<engine::Pointer>());
+  engine::StateDump& dump = scene.AddService(std::make_unique<engine::StateDump>());
+  // What the pointer does, so a script can check where its presses landed.
+  dump.AddSection("pointer", [](const engine::Scene& s) {
+    const engine::Pointer* pointer = s.Service<engine::Pointer>();
+    const engine::Vec2 at = pointer->ScreenPosition();
+    return nlohmann::json{{"held", pointer->Held()}, {"position", {at.x, at.y}}};
+  });
+  if (!options.script.empty() || options.headless) {
+    p.scripted_pointer_ = &scene.AddService(std::make_unique<engine::ScriptedPointerSource>());
+  }
+  std::unique_ptr<engine::Renderer> renderer;
+  if (!options.headless) {
+    std::string why;
+    renderer = engine::Renderer::CreateWindow(options.width, options.height, "Ферма", &why);
+    if (renderer == nullptr) {
+      SDL_Log("farm: no window (%s); running headless", why.c_str());
+      if (p.scripted_pointer_ == nullptr) {
+        p.scripted_pointer_ = &scene.AddService(std::make_unique<engine::ScriptedPointerSource>());
+      }
+    } else if (p.scripted_pointer_ == nullptr) {
+      p.sdl_pointer_ = &scene.AddService(std::make_unique<engine::SdlPointerSource>());
+    }
+  }
+  scene.AddService(std::make_unique<engine::PhysicsWorld>());
+  if (renderer == nullptr)
+    renderer = engine::Renderer::CreateOffscreen(options.width, options.height);
+  p.renderer_ = &scene.AddService(std::move(renderer));
+
+  const engine::ContentTypes types = GameContentTypes();
+  engine::Catalogue* catalogue = nullptr;
+  const std::filesystem::path manifest = resources / "manifest.json";
+  if (std::filesystem::exists(manifest)) {
+    catalogue = &scene.AddService(std::make_unique<engine::Catalogue>());
+    const engine::LoadResult loaded = engine::LoadCatalogue(manifest, types, *catalogue);
+    if (!loaded) {
+      error = "cannot load the game's resources: " + loaded.Description();
+      return nullptr;
+    }
+  }
+  const engine::LoadResult loaded = engine::LoadScene(scene, scene_file, types, catalogue);
+  if (!loaded) {
+    error = "cannot load the scene: " + loaded.Description();
+    return nullptr;
+  }
+
+  if (!options.script.empty()) {
+    engine::Renderer* drawing = p.renderer_;
+    engine::Scene* where = p.scene_.get();
+    p.runner_.emplace(std::move(script.script), scene, *p.scripted_pointer_, options.out,
+                      [drawing, where](const std::filesystem::path& file) {
+                        if (where->time().frame == 0) drawing->DrawFrame(*where);
+                        const engine::Status saved = drawing->SaveScreenshot(file.string());
+                        return saved ? std::string() : saved.error();
+                      });
+  }
+  return program;
+}
+
+FarmProgram::~FarmProgram() = default;
+
+void FarmProgram::Stop(int code, std::string failure) {
+  if (stopped_) return;
+  stopped_ = true;
+  exit_code_ = code;
+  failure_ = std::move(failure);
+  // Every way out of a loaded game is a quit: the game saves on it.
+  scene_->SendQuit();
+}
+
+void FarmProgram::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  scene_->SendPause(paused);
+}
+
+void FarmProgram::HandleWindowEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      quit_requested_ = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      SetPaused(true);
+      break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetPaused(false);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          quit_requested_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          SetPaused(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SetPaused(false);
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void FarmProgram::HandleEvents() {
+  if (!renderer_->isWindow()) return;
+  if (sdl_pointer_ != nullptr) {
+    int w = 0;
+    int h = 0;
+    SDL_Window* window = SDL_GetMouseFocus();
+    if (window == nullptr) window = SDL_GetKeyboardFocus();
+    if (window != nullptr) SDL_GetWindowSize(window, &w, &h);
+    const engine::Vec2 frame = renderer_->screenSize();
+    sdl_pointer_->SetSizes(
+        w > 0 && h > 0 ? engine::Vec2{static_cast<float>(w), static_cast<float>(h)} : frame, frame);
+  }
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (sdl_pointer_ != nullptr && sdl_pointer_->HandleEvent(event)) continue;
+    HandleWindowEvent(event);
+  }
+}
+
+float FarmProgram::NextDelta() {
+  if (options_.simClock) return kFrameTime;
+  const auto now = std::chrono::steady_clock::now();
+  float delta = kFrameTime;
+  if (last_frame_) {
+    // Keep to about 60 frames a second in real time.
+    const auto due = *last_frame_ + std::chrono::duration<float>(kFrameTime);
+    if (now < due) std::this_thread::sleep_until(due);
+    const auto after = std::chrono::steady_clock::now();
+    delta = std::min(kLongestFrame, std::chrono::duration<float>(after - *last_frame_).count());
+  }
+  last_frame_ = std::chrono::steady_clock::now();
+  return delta;
+}
+
+bool FarmProgram::RunFrame() {
+  if (stopped_) return false;
+  HandleEvents();
+  if (quit_requested_) {
+    Stop(0);
+    return false;
+  }
+  if (options_.frames && frames_run_ >= *options_.frames) {
+    Stop(0);
+    return false;
+  }
+  // Script targets are converted through the camera with the frame's real size.
+  if (engine::Camera* camera = engine::Camera::Main(*scene_)) {
+    camera->SetScreenSize(renderer_->screenSize());
+  }
+  if (runner_) {
+    switch (runner_->BeforeFrame()) {
+      case ScriptRunner::Status::Running:
+        break;
+      case ScriptRunner::Status::Finished:
+      case ScriptRunner::Status::Quit:
+        Stop(0);
+        return false;
+      case ScriptRunner::Status::Failed:
+        Stop(1, runner_->error());
+        return false;
+    }
+  }
+  scene_->RunFrame(NextDelta());
+  ++frames_run_;
+  return true;
+}
+
+}  // namespace farm::app

@@ -1,0 +1,67 @@
+// The farm program: one scene with its engine services, a window or an off-screen frame, the
+// clock, and optionally a play script. RunFrame() runs exactly one frame, so a desktop loop or
+// a browser's animation callback can drive it.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Options.hpp"
+#include "app/ScriptRunner.hpp"
+#include "engine/scene/Scene.hpp"
+
+union SDL_Event;
+
+namespace engine {
+class Clock;
+class Renderer;
+class ScriptedPointerSource;
+class SdlPointerSource;
+}  // namespace engine
+
+namespace farm::app {
+
+class FarmProgram {
+ public:
+  // The program ready to run its first frame, or none (`error` says why).
+  static std::unique_ptr<FarmProgram> Create(const Options& options, std::string& error);
+  ~FarmProgram();
+  FarmProgram(const FarmProgram&) = delete;
+  FarmProgram& operator=(const FarmProgram&) = delete;
+
+  // Runs one frame; false once the program has stopped (see exitCode()).
+  bool RunFrame();
+  // Asks the program to stop before its next frame (a signal, the window's close button).
+  void RequestQuit() { quit_requested_ = true; }
+  int exitCode() const { return exit_code_; }
+  const std::string& failure() const { return failure_; }
+
+  engine::Scene& scene() { return *scene_; }
+
+ private:
+  FarmProgram() = default;
+  void HandleEvents();
+  void HandleWindowEvent(const SDL_Event& event);
+  void SetPaused(bool paused);
+  void Stop(int code, std::string failure = {});
+  float NextDelta();
+
+  Options options_;
+  std::unique_ptr<engine::Clock> clock_;
+  std::unique_ptr<engine::Scene> scene_;
+  engine::Renderer* renderer_ = nullptr;
+  engine::SdlPointerSource* sdl_pointer_ = nullptr;
+  engine::ScriptedPointerSource* scripted_pointer_ = nullptr;
+  std::optional<ScriptRunner> runner_;
+  std::int64_t frames_run_ = 0;
+  bool paused_ = false;
+  bool quit_requested_ = false;
+  bool stopped_ = false;
+  int exit_code_ = 0;
+  std::string failure_;
+  std::optional<std::chrono::steady_clock::time_point> last_frame_;
+};
+
+}  // namespace farm::app

@@ -1,0 +1,86 @@
+#include "app/Options.hpp"
+
+#include <charconv>
+
+namespace farm::app {
+
+namespace {
+
+bool ParseCount(const std::string& text, std::int64_t& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out >= 0;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  std::int64_t a = 0;
+  std::int64_t b = 0;
+  if (!ParseCount(text.substr(0, x), a) || !ParseCount(text.substr(x + 1), b)) return false;
+  if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: farm [options]\n"
+         "  --headless        run without a window (an off-screen frame)\n"
+         "  --sim-clock       simulated clock: each frame is 1/60 s of game and clock time\n"
+         "  --scene FILE      load this scene instead of the game's own\n"
+         "  --script FILE     play a script ({\"steps\": [...]}) and stop at its end\n"
+         "  --out DIR         where the script's screenshots and dumps are written\n"
+         "  --data-dir DIR    preferences and local data (default: the user's directories)\n"
+         "  --frames N        stop after N frames\n"
+         "  --size WxH        the frame in pixels (default 1280x720)\n"
+         "  --help            this text\n";
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+  ParsedOptions parsed;
+  Options& o = parsed.options;
+  auto fail = [&](std::string message) {
+    parsed.error = std::move(message);
+    return parsed;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--sim-clock") {
+      o.simClock = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--scene") {
+      if (!value(o.scene)) return fail("--scene needs a file");
+    } else if (arg == "--script") {
+      if (!value(o.script)) return fail("--script needs a file");
+    } else if (arg == "--out") {
+      if (!value(o.out)) return fail("--out needs a directory");
+    } else if (arg == "--data-dir") {
+      if (!value(o.dataDir)) return fail("--data-dir needs a directory");
+    } else if (arg == "--frames") {
+      std::int64_t n = 0;
+      if (!value(text) || !ParseCount(text, n)) return fail("--frames needs a whole number >= 0");
+      o.frames = n;
+    } else if (arg == "--size") {
+      if (!value(text) || !ParseSize(text, o.width, o.height)) {
+        return fail("--size needs WIDTHxHEIGHT in pixels, such as 1280x720");
+      }
+    } else {
+      return fail("unknown option " + arg);
+    }
+  }
+  return parsed;
+}
+
+}  // namespace farm::app

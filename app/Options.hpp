@@ -1,0 +1,32 @@
+// The farm program's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace farm::app {
+
+struct Options {
+  bool headless = false;
+  bool simClock = false;
+  bool help = false;
+  std::string scene;    // none: the game's own scene
+  std::string script;   // none: no scripted play
+  std::string out;      // where screenshots and dumps go; none: they are refused
+  std::string dataDir;  // none: the user's directories
+  std::optional<std::int64_t> frames;
+  int width = 1280;
+  int height = 720;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the command line was good
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace farm::app

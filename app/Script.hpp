@@ -1,0 +1,45 @@
+// A play script: {"steps": [...]}, each step an object with "do" and its arguments (see
+// ParseScript). Scripts come from outside, so every step is checked before the run starts and
+// output file names are plain names inside the output directory.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Vector.hpp"
+
+namespace farm::app {
+
+struct ScriptStep {
+  enum class Kind { Wait, Tap, Press, Move, Release, Hold, Screenshot, Dump, Pause, Quit };
+  Kind kind = Kind::Wait;
+  std::optional<int> frames;          // wait
+  std::optional<double> seconds;      // wait, hold
+  std::optional<engine::Vec2> point;  // tap/press "at", move "to"
+  std::string target;                 // tap, press, hold: a scene object's name or path
+  std::string file;                   // screenshot, dump
+  int index = 0;                      // place in the script, from 1, for messages
+};
+
+struct Script {
+  std::vector<ScriptStep> steps;
+};
+
+struct ParsedScript {
+  Script script;
+  std::string error;  // empty when the script is good
+};
+
+// Parses the text of a script.
+ParsedScript ParseScript(const std::string& text);
+// Reads and parses a script file.
+ParsedScript LoadScript(const std::string& path);
+
+// A name for an output file: not empty, no "/" or "\", not "." or "..", and no "..".
+bool IsPlainFileName(const std::string& name);
+
+// "step 3 (tap)" for messages.
+std::string Describe(const ScriptStep& step);
+
+}  // namespace farm::app

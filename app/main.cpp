@@ -1,0 +1,46 @@
+// The farm program: `farm` plays in a window, `farm --headless --script FILE --out DIR` plays
+// a script without one. See UsageText() for the options.
+#include <csignal>
+#include <iostream>
+
+#include "app/FarmProgram.hpp"
+#include "app/Options.hpp"
+
+namespace {
+
+// Set by SIGINT/SIGTERM; the loop quits the game properly (the quit hook saves) before leaving.
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+extern "C" void OnStopSignal(int) {
+  g_stop_signal = 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const farm::app::ParsedOptions parsed = farm::app::ParseOptions(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "farm: " << parsed.error << "\n" << farm::app::UsageText();
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::cout << farm::app::UsageText();
+    return 0;
+  }
+  std::string error;
+  std::unique_ptr<farm::app::FarmProgram> program =
+      farm::app::FarmProgram::Create(parsed.options, error);
+  if (program == nullptr) {
+    std::cerr << "farm: " << error << "\n";
+    return 1;
+  }
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  while (true) {
+    if (g_stop_signal != 0) program->RequestQuit();
+    if (!program->RunFrame()) break;
+  }
+  if (!program->failure().empty()) std::cerr << "farm: " << program->failure() << "\n";
+  return program->exitCode();
+}

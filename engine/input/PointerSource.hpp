@@ -1,0 +1,32 @@
+// Base of the pointer's sources: a frame system that, before each frame, hands the scene's
+// Pointer service the primary pointer's state for that frame.
+#pragma once
+
+#include "engine/input/Pointer.hpp"
+#include "engine/scene/FrameSystem.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Vector.hpp"
+
+namespace engine {
+
+// One frame's sample of the primary pointer.
+struct PointerSample {
+  bool pressed = false;
+  Vec2 position{};
+  friend bool operator==(const PointerSample&, const PointerSample&) = default;
+};
+
+class PointerSource : public FrameSystem {
+ public:
+  void BeginFrame(Scene& scene) final {
+    const PointerSample sample = NextSample();
+    if (Pointer* pointer = scene.Service<Pointer>())
+      pointer->Update(sample.pressed, sample.position);
+  }
+
+ protected:
+  // The state for the frame about to run; called once per frame.
+  virtual PointerSample NextSample() = 0;
+};
+
+}  // namespace engine
