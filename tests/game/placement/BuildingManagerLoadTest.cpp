@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/time/DateTime.hpp"
 #include "game/core/EventsManager.hpp"
 #include "tests/game/placement/PlacementScene.hpp"
@@ -105,6 +107,9 @@ struct CropOnBedCase {
   engine::Vec2 bed;  // where the bed stands; the view looks at the plot origin
   bool houseOver;    // a building drawn above the bed covers the crop's point
 };
+void PrintTo(const CropOnBedCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class CropOnBed : public ::testing::TestWithParam<CropOnBedCase> {};
 

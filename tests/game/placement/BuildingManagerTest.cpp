@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/core/EventsManager.hpp"
 #include "game/farm/Item.hpp"
 #include "tests/game/placement/PlacementScene.hpp"
@@ -98,6 +100,9 @@ struct DragCase {
   engine::Vec2 to;     // plot point the pointer is dragged to
   engine::Vec2 ends;   // where the object then stands
 };
+void PrintTo(const DragCase& c, std::ostream* os) {
+  *os << "press (" << c.press.x << ", " << c.press.y << ") to (" << c.to.x << ", " << c.to.y << ")";
+}
 
 class Drag : public ::testing::TestWithParam<DragCase> {};
 
@@ -251,6 +256,9 @@ struct RefundCase {
   bool crystals;
   std::int32_t price;
 };
+void PrintTo(const RefundCase& c, std::ostream* os) {
+  *os << c.price << (c.crystals ? " crystals" : " money");
+}
 
 class Cancel : public ::testing::TestWithParam<RefundCase> {};
 

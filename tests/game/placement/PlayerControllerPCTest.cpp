@@ -2,6 +2,8 @@
 // interface and the camera-control switch, all played through the pointer.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/core/EventsManager.hpp"
 #include "game/placement/PlayerControllerPC.hpp"
 #include "tests/game/support/EventRecorder.hpp"
@@ -26,6 +28,9 @@ struct ThresholdCase {
   engine::Vec2 drag;
   bool pans;
 };
+void PrintTo(const ThresholdCase& c, std::ostream* os) {
+  *os << "drag (" << c.drag.x << ", " << c.drag.y << ")";
+}
 
 class PanThreshold : public ::testing::TestWithParam<ThresholdCase> {};
 
@@ -107,6 +112,9 @@ struct GlideCase {
   float frame;
   float covered;  // share of the way to the target covered in that frame
 };
+void PrintTo(const GlideCase& c, std::ostream* os) {
+  *os << "frame " << c.frame << " s";
+}
 
 class Glide : public ::testing::TestWithParam<GlideCase> {};
 
