@@ -43,3 +43,11 @@ class Item : public engine::RecordOf<Item> {
 };
 
 }  // namespace farm
+
+// Data files name the item kinds.
+template <>
+struct engine::EnumNames<farm::Item::Type> {
+  static constexpr engine::EnumName kNames[] = {
+      {"Booster", 0}, {"Technic", 1}, {"Product", 2}, {"FromShop", 3}};
+  static std::span<const engine::EnumName> names() { return kNames; }
+};
