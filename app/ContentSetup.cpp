@@ -1,8 +1,8 @@
 #include "app/ContentSetup.hpp"
 
 #include "engine/physics/PhysicsTypes.hpp"
-#include "engine/render/Camera.hpp"
-#include "engine/render/SpriteRenderer.hpp"
+#include "engine/render/DrawingAssets.hpp"
+#include "engine/ui/InterfaceTypes.hpp"
 #include "game/core/CoreTypes.hpp"
 
 namespace farm::app {
@@ -10,8 +10,8 @@ namespace farm::app {
 engine::ContentTypes GameContentTypes() {
   engine::ContentTypes types;
   engine::RegisterPhysicsTypes(types);
-  types.RegisterComponent<engine::Camera>();
-  types.RegisterComponent<engine::SpriteRenderer>();
+  engine::RegisterDrawingContent(types);
+  engine::RegisterInterfaceTypes(types);
   RegisterCoreTypes(types);
   return types;
 }

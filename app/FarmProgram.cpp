@@ -19,6 +19,8 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/time/SimulatedClock.hpp"
 #include "engine/time/SystemClock.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/PainterBridge.hpp"
 
 namespace farm::app {
 
@@ -92,9 +94,12 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
     }
   }
   scene.AddService(std::make_unique<engine::PhysicsWorld>());
+  // Step 3: widgets first, then the scene objects under the pointer.
+  scene.AddService(std::make_unique<engine::EventSystem>());
   if (renderer == nullptr)
     renderer = engine::Renderer::CreateOffscreen(options.width, options.height);
   p.renderer_ = &scene.AddService(std::move(renderer));
+  engine::AddInterfaceDrawPass(*p.renderer_);
 
   const engine::ContentTypes types = GameContentTypes();
   engine::Catalogue* catalogue = nullptr;
