@@ -1,0 +1,64 @@
+// What the storage service answers to each request of the game, independent of HTTP.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/time/Clock.hpp"
+#include "server/ConnectionPool.hpp"
+#include "server/FormDecoder.hpp"
+#include "server/StorageBackend.hpp"
+
+namespace storage {
+
+// The texts the game looks for.
+inline constexpr std::string_view kFailureText = "666";
+inline constexpr std::string_view kInvalidTokenText =
+    "Error when retrieving data, the key does not exist or if you are sure it is correct, "
+    "contact your API administrator or token invalid";
+inline constexpr std::string_view kDoneText = "OK";
+
+// Longer key names are refused: no key of the game comes near, and a database index entry
+// must stay well under PostgreSQL's limit of about 2.7 KB.
+inline constexpr std::size_t kMaxKeyBytes = 1024;
+
+// Where the service's log lines go (one line per call, no line feed).
+using LogSink = std::function<void(const std::string&)>;
+
+struct Answer {
+  int status = 200;
+  std::string body;
+
+  bool Failed() const { return body == kFailureText; }
+};
+
+class StorageService {
+ public:
+  // `connections`: how many requests may use the database at once (one per worker).
+  // `clock`: where the time request takes the local date and time from; it must outlive
+  // the service.
+  StorageService(StorageBackend& backend, std::size_t connections, const engine::Clock& clock,
+                 LogSink log);
+
+  // The answer to a form posted to `path`, or nothing when no request has that path.
+  std::optional<Answer> Handle(std::string_view path, const Form& form);
+
+  Answer NewUser();
+  Answer NewKey(const Form& form);
+  Answer GetData(const Form& form);
+  Answer WriteData(const Form& form);
+  Answer RemoveKey(const Form& form);
+  Answer Time();
+
+ private:
+  ConnectionPool pool_;
+  const engine::Clock& clock_;
+  LogSink log_;
+
+  Answer StorageFailure(const StorageError& error);
+};
+
+}  // namespace storage
