@@ -96,6 +96,17 @@ TEST_P(ProtocolTest, KeysOfOneTokenAreSeparate) {
   EXPECT_EQ(Post(kGetData, {{"token", token}, {"key", "Data"}}).body, "one");
 }
 
+TEST_P(ProtocolTest, FormsAreReadAsOtherClientsWriteThem) {
+  const std::string token = NewToken();
+  // Fields in any order, "+" for a space, escapes in either case, a charset parameter, and
+  // empty pairs between the fields.
+  const Reply written =
+      PostRaw(kWriteData, "data=a+b%20c%2b%d0%bc%D0%BE&&key=Data&token=" + token + "&",
+              "Application/X-WWW-Form-Urlencoded; charset=utf-8");
+  EXPECT_EQ(written.body, "OK");
+  EXPECT_EQ(Post(kGetData, {{"token", token}, {"key", "Data"}}).body, "a b c+мо");
+}
+
 TEST_P(ProtocolTest, DocumentsUpToTheBodyLimitRoundTripExactly) {
   const std::string token = NewToken();
   // Every byte value from 1 to 255 in turn, repeated to about 6 MB: percent-encoded it grows

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace storage::testing {
 enum class Backend { Sqlite, Postgres };
 
 std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
+inline void PrintTo(Backend backend, std::ostream* out) {
+  *out << (backend == Backend::Sqlite ? "SQLite" : "PostgreSQL");
+}
 
 // A temporary folder, removed with everything in it.
 class TemporaryFolder {
