@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <mutex>
 
 namespace storage {
 
@@ -39,7 +40,8 @@ constexpr std::array<const char*, kCount> kStatements = {
 
 class SqliteConnection final : public StorageConnection {
  public:
-  SqliteConnection(const std::string& path, bool create_tables) {
+  SqliteConnection(const std::string& path, bool create_tables, std::mutex& write_lock)
+      : write_lock_(write_lock) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -116,6 +118,7 @@ class SqliteConnection final : public StorageConnection {
 
   // Runs a statement that changes rows; returns how many it changed.
   int Run(Statement which, std::initializer_list<std::string_view> blobs) {
+    const std::lock_guard lock(write_lock_);
     sqlite3_stmt* statement = statements_[which];
     Binding binding(statement);
     Bind(statement, blobs);
@@ -158,6 +161,7 @@ class SqliteConnection final : public StorageConnection {
     db_ = nullptr;
   }
 
+  std::mutex& write_lock_;
   sqlite3* db_ = nullptr;
   std::array<sqlite3_stmt*, kCount> statements_{};
 };
@@ -167,11 +171,11 @@ class SqliteConnection final : public StorageConnection {
 SqliteBackend::SqliteBackend(std::string path) : path_(std::move(path)) {
   // Opening one connection creates the file and the tables and switches the file to WAL,
   // so a bad path is reported at start rather than at the first request.
-  SqliteConnection check(path_, true);
+  SqliteConnection check(path_, true, write_lock_);
 }
 
 std::unique_ptr<StorageConnection> SqliteBackend::Connect() {
-  return std::make_unique<SqliteConnection>(path_, false);
+  return std::make_unique<SqliteConnection>(path_, false, write_lock_);
 }
 
 }  // namespace storage

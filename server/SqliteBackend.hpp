@@ -1,6 +1,7 @@
 // The SQLite backend: one database file in WAL mode, a connection per worker.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 #include "server/StorageBackend.hpp"
@@ -19,6 +20,10 @@ class SqliteBackend final : public StorageBackend {
 
  private:
   std::string path_;
+  // SQLite lets one writer at a time into the file. The service's own writers queue here
+  // instead of sleeping in SQLite's busy handler, which costs long waits under load; the
+  // busy timeout still covers other processes using the same file.
+  std::mutex write_lock_;
 };
 
 }  // namespace storage

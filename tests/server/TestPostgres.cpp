@@ -85,8 +85,9 @@ class PostgresServer {
     ChildProcess initdb({(bin / "initdb").string(), "-D", data, "-A", "trust", "-U", "farm", "-E",
                          "UTF8", "-N", "--no-instructions"},
                         options);
-    if (initdb.Wait() != 0) {
-      throw std::runtime_error("initdb failed:\n" + ReadFile(log));
+    if (const int status = initdb.Wait(); status != 0) {
+      throw std::runtime_error((bin / "initdb").string() + " failed (wait status " +
+                               std::to_string(status) + "):\n" + ReadFile(log));
     }
 
     const int port = FreePort();
