@@ -2,6 +2,7 @@
 // many clients at once.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <libpq-fe.h>
 
 #include <atomic>
 #include <chrono>
@@ -87,6 +88,37 @@ TEST_P(ServerTest, ManyClientsAtOnceAreAllServed) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServerTest,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
+
+class PostgresServerTest : public StorageFixture {};
+
+TEST_P(PostgresServerTest, RequestsGoOnWhenTheDatabaseDropsTheServicesConnections) {
+  const std::string token = NewToken();
+  ASSERT_EQ(
+      Post("/api/user_storage/write_data", {{"token", token}, {"key", "Data"}, {"data", "before"}})
+          .body,
+      "OK");
+
+  // What a database restart or a failover does to the connections the service holds.
+  PGconn* admin = PQconnectdb(DatabaseUrl().c_str());
+  ASSERT_EQ(PQstatus(admin), CONNECTION_OK) << PQerrorMessage(admin);
+  PGresult* killed = PQexec(admin,
+                            "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity"
+                            " WHERE backend_type = 'client backend' AND pid <> pg_backend_pid()");
+  ASSERT_EQ(PQresultStatus(killed), PGRES_TUPLES_OK) << PQerrorMessage(admin);
+  EXPECT_NE(std::string(PQgetvalue(killed, 0, 0)), "0");
+  PQclear(killed);
+  PQfinish(admin);
+
+  EXPECT_EQ(Post("/api/user_storage/get_data", {{"token", token}, {"key", "Data"}}).body, "before");
+  EXPECT_EQ(
+      Post("/api/user_storage/write_data", {{"token", token}, {"key", "Data"}, {"data", "after"}})
+          .body,
+      "OK");
+  EXPECT_EQ(Post("/api/user_storage/get_data", {{"token", token}, {"key", "Data"}}).body, "after");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PostgresServerTest, ::testing::Values(Backend::Postgres),
+                         BackendName);
 
 class SqliteServerTest : public StorageFixture {};
 
