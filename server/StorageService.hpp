@@ -28,11 +28,13 @@ inline constexpr std::size_t kMaxKeyBytes = 1024;
 // Where the service's log lines go (one line per call, no line feed).
 using LogSink = std::function<void(const std::string&)>;
 
+// Every answer the game can meet, the failure text included, comes with status 200: the game
+// goes by the body alone. Requests the game never sends this way (a missing field, a body that
+// is not a form, another method, an unknown path, a body over the limit) are refused with the
+// failure text and an HTTP error status as well.
 struct Answer {
   int status = 200;
   std::string body;
-
-  bool Failed() const { return body == kFailureText; }
 };
 
 class StorageService {

@@ -1,6 +1,7 @@
 // farm-storage: the storage service the game saves to, as a program of its own.
 #include <signal.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
