@@ -19,6 +19,7 @@ struct Wake {
   Kind kind = Kind::Now;
   std::int64_t frame = 0;
   double seconds = 0;
+  std::int64_t ticks = 0;
 };
 
 class Routine {
@@ -68,7 +69,7 @@ namespace detail {
 // Reads the scheduler's clocks; defined in Scheduler.cpp.
 std::int64_t SchedulerFrame(const Scheduler& scheduler);
 double SchedulerGameTime(const Scheduler& scheduler);
-double SchedulerWallSeconds(const Scheduler& scheduler);
+std::int64_t SchedulerWallTicks(const Scheduler& scheduler);
 }  // namespace detail
 
 // Resume in the next frame.
@@ -99,7 +100,8 @@ struct Milliseconds {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
-    p.wake = {Wake::Kind::WallTime, 0, detail::SchedulerWallSeconds(*p.scheduler) + ms / 1000.0};
+    p.wake = {Wake::Kind::WallTime, 0, 0,
+              detail::SchedulerWallTicks(*p.scheduler) + static_cast<std::int64_t>(ms) * 10'000};
   }
   void await_resume() const noexcept {}
 };

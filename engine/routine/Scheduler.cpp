@@ -32,18 +32,23 @@ struct Scheduler::Call {
 };
 
 namespace detail {
-std::int64_t SchedulerFrame(const Scheduler& s) { return s.frame(); }
-double SchedulerGameTime(const Scheduler& s) { return s.gameTime(); }
-double SchedulerWallSeconds(const Scheduler& s) { return s.wallSeconds(); }
+std::int64_t SchedulerFrame(const Scheduler& s) {
+  return s.frame();
+}
+double SchedulerGameTime(const Scheduler& s) {
+  return s.gameTime();
+}
+std::int64_t SchedulerWallTicks(const Scheduler& s) {
+  return s.wallTicks();
+}
 }  // namespace detail
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-void Scheduler::Advance(std::int64_t frame, double game_time, double wall_seconds) {
+void Scheduler::Advance(std::int64_t frame, double game_time) {
   frame_ = frame;
   game_time_ = game_time;
-  wall_seconds_ = wall_seconds;
 }
 
 void Scheduler::Start(const void* owner, std::weak_ptr<Lifetime> life, Routine routine) {
@@ -81,7 +86,7 @@ void Scheduler::Resume(Entry& entry) {
   if (handle.done()) entry.stopped = true;
 }
 
-bool Scheduler::Due(const Entry& entry) const {
+bool Scheduler::Due(const Entry& entry, std::int64_t wall_ticks) const {
   const Wake& wake = entry.routine.handle().promise().wake;
   switch (wake.kind) {
     case Wake::Kind::Now:
@@ -91,7 +96,7 @@ bool Scheduler::Due(const Entry& entry) const {
     case Wake::Kind::GameTime:
       return game_time_ + kTimeSlack >= wake.seconds;
     case Wake::Kind::WallTime:
-      return wall_seconds_ + kTimeSlack >= wake.seconds;
+      return wall_ticks >= wake.ticks;
   }
   return false;
 }
@@ -104,9 +109,9 @@ void Scheduler::StopAll(const void* owner) {
 }
 
 std::size_t Scheduler::RunningCount(const void* owner) const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) {
-    return e->owner == owner && !e->stopped && !e->life.expired();
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      entries_.begin(), entries_.end(),
+      [&](const auto& e) { return e->owner == owner && !e->stopped && !e->life.expired(); }));
 }
 
 void Scheduler::CallLater(const void* owner, std::weak_ptr<Lifetime> life, double seconds,
@@ -141,6 +146,7 @@ void Scheduler::RunDue() {
 }
 
 void Scheduler::RunDueEntries() {
+  const std::int64_t wall = wallTicks();
   const std::size_t routine_count = entries_.size();
   for (std::size_t i = 0; i < routine_count; ++i) {
     Entry& entry = *entries_[i];
@@ -149,7 +155,7 @@ void Scheduler::RunDueEntries() {
       entry.stopped = true;
       continue;
     }
-    if (Due(entry)) Resume(entry);
+    if (Due(entry, wall)) Resume(entry);
   }
   const std::size_t call_count = calls_.size();
   for (std::size_t i = 0; i < call_count; ++i) {

@@ -19,11 +19,19 @@ class Scheduler {
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
-  // The frame loop sets the clocks before step 5 of each frame.
-  void Advance(std::int64_t frame, double game_time, double wall_seconds);
+  // The frame loop sets the frame number and game time at the start of each frame, so waits
+  // begun during a frame count from that frame.
+  void Advance(std::int64_t frame, double game_time);
+  // Where the wall clock's ticks (100 ns) come from (the scene's clock); game time when none
+  // is set.
+  void SetWallClock(std::function<std::int64_t()> wall_ticks) {
+    wall_clock_ = std::move(wall_ticks);
+  }
   std::int64_t frame() const { return frame_; }
   double gameTime() const { return game_time_; }
-  double wallSeconds() const { return wall_seconds_; }
+  std::int64_t wallTicks() const {
+    return wall_clock_ ? wall_clock_() : static_cast<std::int64_t>(game_time_ * 1e7);
+  }
 
   // Runs the routine's first step now; later steps when their wait is over. `owner` is only
   // a key; `life` tells whether the owner still exists.
@@ -44,12 +52,12 @@ class Scheduler {
   struct Call;
   void Resume(Entry& entry);
   void RunDueEntries();
-  bool Due(const Entry& entry) const;
+  bool Due(const Entry& entry, std::int64_t wall_ticks) const;
   void Compact();
 
   std::int64_t frame_ = 0;
   double game_time_ = 0;
-  double wall_seconds_ = 0;
+  std::function<std::int64_t()> wall_clock_;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<std::unique_ptr<Call>> calls_;
   int running_depth_ = 0;

@@ -8,9 +8,13 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
-Scene* Component::sceneOrNull() const { return owner_ != nullptr ? owner_->scene() : nullptr; }
+Scene* Component::sceneOrNull() const {
+  return owner_ != nullptr ? owner_->scene() : nullptr;
+}
 
 Scene& Component::scene() const {
   Scene* s = sceneOrNull();

@@ -8,6 +8,8 @@ class Scene;
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
+  // Before step 1: input sources sample the pointer for this frame.
+  virtual void BeginFrame(Scene&) {}
   // Step 2 of the frame: overlap reports.
   virtual void PhysicsStep(Scene&) {}
   // Step 3: pointer hooks and interface clicks.

@@ -71,8 +71,7 @@ class Ref : public RefBase {
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
  private:
   static constexpr Kind KindOf() {

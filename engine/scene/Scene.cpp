@@ -33,6 +33,10 @@ class RemapVisitor final : public FieldVisitor {
   void Visit(std::string_view, RefListBase& list) override {
     for (std::size_t i = 0; i < list.Size(); ++i) Remap(list.At(i));
   }
+  // Handles inside records are remapped like the component's own.
+  void Visit(std::string_view, RecordListBase& list) override {
+    for (std::size_t i = 0; i < list.Size(); ++i) list.VisitRecord(i, *this);
+  }
 
  private:
   void Remap(RefBase& ref) const {
@@ -46,7 +50,12 @@ class RemapVisitor final : public FieldVisitor {
 
 }  // namespace
 
-Scene::Scene() = default;
+Scene::Scene() {
+  scheduler_.SetWallClock([this] {
+    return clock_ != nullptr ? clock_->Now().Ticks()
+                             : static_cast<std::int64_t>(time_.time * TimeSpan::kTicksPerSecond);
+  });
+}
 
 Scene::~Scene() {
   // Objects go first (their destruction hooks may still use services), then the services in
@@ -71,7 +80,9 @@ Clock& Scene::clock() const {
   return *clock_;
 }
 
-DateTime Scene::Now() const { return clock().Now(); }
+DateTime Scene::Now() const {
+  return clock().Now();
+}
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   auto object = std::make_unique<SceneObject>(std::move(name));
@@ -162,7 +173,9 @@ void Scene::RegisterTree(SceneObject& object) {
   for (const auto& child : object.children()) RegisterTree(*child);
 }
 
-void Scene::RegisterComponent(Component& component) { components_.push_back(&component); }
+void Scene::RegisterComponent(Component& component) {
+  components_.push_back(&component);
+}
 
 void Scene::RunCreationHook(Component& component) {
   if (component.created_ || component.removed_) return;
@@ -220,7 +233,8 @@ SceneObject* Scene::FindActive(std::string_view path) const {
     if (!object->activeInHierarchy()) continue;
     const std::string full = object->Path();
     if (full == path) return object;
-    if (full.size() > path.size() && full.compare(full.size() - path.size(), path.size(), path) == 0 &&
+    if (full.size() > path.size() &&
+        full.compare(full.size() - path.size(), path.size(), path) == 0 &&
         full[full.size() - path.size() - 1] == '/') {
       return object;
     }
@@ -245,6 +259,8 @@ void Scene::RunFrame(float delta) {
   time_.delta = delta;
   time_.time += delta;
   if (clock_ != nullptr) clock_->OnFrame(delta);
+  scheduler_.Advance(time_.frame, time_.time);
+  for (FrameSystem* s : systems_) s->BeginFrame(*this);
 
   // 1. First-frame hooks due. Components made by these hooks get theirs in this step too.
   for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -261,10 +277,6 @@ void Scene::RunFrame(float delta) {
   // 4. Frame ticks.
   RunTicks([](Component& c) { c.OnFrame(); });
   // 5. Routines and delayed calls that are due.
-  const double wall =
-      clock_ != nullptr ? static_cast<double>(clock_->Now().Ticks()) / TimeSpan::kTicksPerSecond
-                        : time_.time;
-  scheduler_.Advance(time_.frame, time_.time, wall);
   scheduler_.RunDue();
   // 6. Late frame ticks.
   RunTicks([](Component& c) { c.OnLateFrame(); });

@@ -9,7 +9,9 @@ Transform* Transform::parent() const {
   return p != nullptr ? &p->transform() : nullptr;
 }
 
-std::size_t Transform::childCount() const { return owner_->children().size(); }
+std::size_t Transform::childCount() const {
+  return owner_->children().size();
+}
 
 Transform& Transform::GetChild(std::size_t index) const {
   return owner_->children().at(index)->transform();

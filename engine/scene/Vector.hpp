@@ -26,10 +26,16 @@ struct Vec3 {
 };
 
 // Vector equality as the engine compares vectors: squared distance below 1e-10 (as float).
-inline bool ApproximatelyEqual(Vec3 a, Vec3 b) { return (a - b).SqrMagnitude() < 9.99999944e-11f; }
+inline bool ApproximatelyEqual(Vec3 a, Vec3 b) {
+  return (a - b).SqrMagnitude() < 9.99999944e-11f;
+}
 
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline float Clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+inline float Clamp01(float t) {
+  return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
   return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
 }

@@ -1,3 +1,4 @@
+// The runtime's contract: hook order within a frame and across a scene's start.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,36 +10,150 @@
 namespace engine {
 namespace {
 
-std::vector<std::string> g_log;
+class Journal {
+ public:
+  void Add(std::string entry) { entries_.push_back(std::move(entry)); }
+  const std::vector<std::string>& entries() const { return entries_; }
+  void Clear() { entries_.clear(); }
+
+ private:
+  std::vector<std::string> entries_;
+};
 
 class Recorder : public ComponentOf<Recorder> {
  public:
   static constexpr const char* kTypeName = "Recorder";
-  std::string tag = "r";
+  explicit Recorder(Journal& journal, std::string tag) : journal_(&journal), tag_(std::move(tag)) {}
   template <class V>
-  void Fields(V& v) {
-    v("tag", tag);
-  }
-  void OnCreate() override { g_log.push_back(tag + ":create"); }
-  void OnFirstFrame() override { g_log.push_back(tag + ":first"); }
-  void OnFrame() override { g_log.push_back(tag + ":frame"); }
-  void OnLateFrame() override { g_log.push_back(tag + ":late"); }
+  void Fields(V&) {}
+  void OnCreate() override { journal_->Add(tag_ + ":create"); }
+  void OnFirstFrame() override { journal_->Add(tag_ + ":first"); }
+  void OnFrame() override { journal_->Add(tag_ + ":frame"); }
+  void OnLateFrame() override { journal_->Add(tag_ + ":late"); }
+  void OnPointerDown() override { journal_->Add(tag_ + ":down"); }
+  void OnDestroyed() override { journal_->Add(tag_ + ":destroyed"); }
+
+ private:
+  Journal* journal_;
+  std::string tag_;
 };
 
-TEST(FrameOrder, CreationBeforeFirstFrameThenTicks) {
-  g_log.clear();
+// A frame system that writes its steps into the journal, to see where they fall.
+class StepRecorder : public FrameSystem {
+ public:
+  explicit StepRecorder(Journal& journal) : journal_(&journal) {}
+  void PhysicsStep(Scene&) override { journal_->Add("physics"); }
+  void PointerStep(Scene&) override { journal_->Add("pointer"); }
+  void DrawStep(Scene&) override { journal_->Add("draw"); }
+
+ private:
+  Journal* journal_;
+};
+
+class FrameOrder : public ::testing::Test {
+ protected:
+  FrameOrder() { scene.SetClock(&clock); }
   SimulatedClock clock;
+  Journal journal;
   Scene scene;
-  scene.SetClock(&clock);
+};
+
+TEST_F(FrameOrder, OneFrameRunsItsStepsInOrder) {
+  scene.AddService(std::make_unique<StepRecorder>(journal));
+  scene.CreateObject("a").AddComponent<Recorder>(journal, "a");
+  journal.Clear();
+  scene.RunFrame(0.1f);
+  const std::vector<std::string> expected = {"a:first", "physics", "pointer",
+                                             "a:frame", "a:late",  "draw"};
+  EXPECT_EQ(journal.entries(), expected);
+}
+
+TEST_F(FrameOrder, LoadingRunsEveryCreationHookBeforeAnyFirstFrameHook) {
   {
     auto loading = scene.BeginLoading();
-    scene.CreateObject("a").AddComponent<Recorder>().tag = "a";
-    scene.CreateObject("b").AddComponent<Recorder>().tag = "b";
+    scene.CreateObject("a").AddComponent<Recorder>(journal, "a");
+    scene.CreateObject("b").AddComponent<Recorder>(journal, "b");
+    EXPECT_TRUE(journal.entries().empty()) << "creation hooks wait until the load closes";
   }
   scene.RunFrame(0.1f);
-  std::vector<std::string> expected = {"a:create", "b:create", "a:first", "b:first",
-                                       "a:frame",  "b:frame",  "a:late",  "b:late"};
-  EXPECT_EQ(g_log, expected);
+  const std::vector<std::string> expected = {"a:create", "b:create", "a:first", "b:first",
+                                             "a:frame",  "b:frame",  "a:late",  "b:late"};
+  EXPECT_EQ(journal.entries(), expected);
+}
+
+TEST_F(FrameOrder, SwitchedOffComponentWaitsForItsFirstFrameAndGetsNoTicks) {
+  auto& r = scene.CreateObject("a").AddComponent<Recorder>(journal, "a");
+  r.SetEnabled(false);
+  journal.Clear();
+  scene.RunFrame(0.1f);
+  scene.RunFrame(0.1f);
+  EXPECT_TRUE(journal.entries().empty());
+  // Hooks the engine delivers for input still reach it.
+  r.OnPointerDown();
+  EXPECT_EQ(journal.entries(), std::vector<std::string>{"a:down"});
+
+  journal.Clear();
+  r.SetEnabled(true);
+  scene.RunFrame(0.1f);
+  const std::vector<std::string> expected = {"a:first", "a:frame", "a:late"};
+  EXPECT_EQ(journal.entries(), expected);
+}
+
+TEST_F(FrameOrder, InactiveObjectIsCreatedWhenFirstActivated) {
+  SceneObject& parent = scene.CreateObject("parent");
+  parent.SetActive(false);
+  parent.CreateChild("child").AddComponent<Recorder>(journal, "child");
+  scene.RunFrame(0.1f);
+  EXPECT_TRUE(journal.entries().empty());
+  parent.SetActive(true);
+  scene.RunFrame(0.1f);
+  const std::vector<std::string> expected = {"child:create", "child:first", "child:frame",
+                                             "child:late"};
+  EXPECT_EQ(journal.entries(), expected);
+}
+
+TEST_F(FrameOrder, DestructionTakesEffectAtTheEndOfTheFrame) {
+  SceneObject& doomed = scene.CreateObject("doomed");
+  doomed.AddComponent<Recorder>(journal, "d");
+  SceneObject& child = doomed.CreateChild("child");
+  Ref<SceneObject> handle(doomed);
+  Ref<SceneObject> child_handle(child);
+  scene.RunFrame(0.1f);
+  journal.Clear();
+
+  scene.Destroy(doomed);
+  EXPECT_TRUE(handle) << "still there until the frame ends";
+  scene.RunFrame(0.1f);
+  const std::vector<std::string> expected = {"d:frame", "d:late", "d:destroyed"};
+  EXPECT_EQ(journal.entries(), expected);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(child_handle);
+  EXPECT_EQ(scene.FindActive("doomed"), nullptr);
+  EXPECT_TRUE(scene.components().empty());
+}
+
+TEST_F(FrameOrder, ComponentRemovedAtRunTimeLeavesAtTheEndOfTheFrame) {
+  SceneObject& object = scene.CreateObject("o");
+  auto& r = object.AddComponent<Recorder>(journal, "r");
+  Ref<Recorder> handle(r);
+  object.RemoveComponent(r);
+  EXPECT_EQ(object.GetComponent<Recorder>(), nullptr) << "no longer found once removed";
+  scene.RunFrame(0.1f);
+  EXPECT_FALSE(handle);
+  EXPECT_TRUE(object.components().empty());
+}
+
+TEST_F(FrameOrder, FindActiveMatchesTheEndOfAPathInSceneOrder) {
+  SceneObject& hidden = scene.CreateObject("Canvas");
+  hidden.CreateChild("OkB");
+  hidden.SetActive(false);
+  SceneObject& shown = scene.CreateObject("Shop");
+  SceneObject& ok = shown.CreateChild("Panel").CreateChild("OkB");
+  EXPECT_EQ(scene.FindActive("OkB"), &ok);
+  EXPECT_EQ(scene.FindActive("Panel/OkB"), &ok);
+  EXPECT_EQ(scene.FindActive("Shop/Panel/OkB"), &ok);
+  EXPECT_EQ(scene.FindActive("nel/OkB"), nullptr) << "names match whole";
+  EXPECT_EQ(scene.FindActive("Missing"), nullptr);
 }
 
 }  // namespace

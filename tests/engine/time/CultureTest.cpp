@@ -54,6 +54,8 @@ TEST(CultureTest, LongTimeShowsTheTimeOfDayWithoutWholeDays) {
   EXPECT_EQ(us.FormatLongTime(zero + TimeSpan::FromSeconds(330)), "12:05:30 AM");
   EXPECT_EQ(us.FormatLongTime(kAfternoon), "1:40:00 PM");
   EXPECT_EQ(Culture::Get("de-DE").FormatLongTime(zero + day_and_more), "02:03:04");
+  // A time left that went below zero shows as no time left, not as garbage.
+  EXPECT_EQ(ru.FormatLongTime(zero - TimeSpan::FromSeconds(3)), "0:00:00");
 }
 
 TEST(CultureTest, ReadsBackItsOwnGeneralFormAndTheRoundTripForm) {

@@ -1,0 +1,48 @@
+// A 2D collider on a scene object: a box, a circle or a convex polygon in the object's local
+// plot units (scaled by its transform), solid or a trigger, switched on or off.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Vector.hpp"
+
+namespace engine {
+
+class Collider : public ComponentOf<Collider> {
+ public:
+  static constexpr const char* kTypeName = "Collider";
+  enum class Shape { Box, Circle, Polygon };
+
+  Shape shape = Shape::Box;
+  Vec2 offset{};             // centre relative to the object's position
+  Vec2 size{1, 1};           // box
+  float radius = 0.5f;       // circle
+  std::vector<Vec2> points;  // polygon, counter-clockwise, convex
+
+  bool isTrigger() const { return is_trigger_; }
+  void SetTrigger(bool trigger) { is_trigger_ = trigger; }
+
+  template <class V>
+  void Fields(V& v) {
+    v("shape", shape);
+    v("offset", offset);
+    v("size", size);
+    v("radius", radius);
+    v("isTrigger", is_trigger_);
+  }
+
+ private:
+  bool is_trigger_ = false;
+};
+
+// A kinematic body: an object that carries one is moved by the game (never by forces), and its
+// colliders get overlap reports. Added and removed at run time.
+class Body2D : public ComponentOf<Body2D> {
+ public:
+  static constexpr const char* kTypeName = "Body2D";
+  template <class V>
+  void Fields(V&) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// The 2D physics of a scene: overlap reports each frame (step 2) and point queries.
+//
+// Overlap rule: every pair of overlapping, switched-on colliders of active objects in which at
+// least one collider is a trigger and at least one of the two objects carries a Body2D is
+// reported each step as OnOverlapStay(other) to the components of both objects; a pair that
+// stopped overlapping (or whose collider was destroyed, switched off or stopped being a trigger)
+// gets OnOverlapEnd(other) once. Shapes that only touch at an edge or a corner do not overlap
+// (they must share area deeper than kOverlapTolerance, ColliderGeometry.hpp). Within a step the
+// stay reports come first, then the end reports, each in scene order of the pairs' colliders.
+// A pair whose object is destroyed or whose collider is removed ends at the end of that frame,
+// while both sides still exist. Hooks go to every created component of the collider's object,
+// switched on or off.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/scene/FrameSystem.hpp"
+#include "engine/scene/Vector.hpp"
+
+namespace engine {
+
+class Collider;
+class Scene;
+
+class PhysicsWorld : public FrameSystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  void PhysicsStep(Scene& scene) override;
+  void EndFrame(Scene& scene) override;
+
+  // Every switched-on collider of an active object containing the point (edges included), as
+  // the scene stands at the call: topmost first, the reverse of the drawing order (DrawOrder.hpp:
+  // higher sorting order of the object's sprite first, then smaller z, then lower y, then later
+  // in scene order). An object without a sprite counts as sorting order 0.
+  std::vector<Collider*> OverlapPoint(const Scene& scene, Vec2 point) const;
+  // The first of those, or none.
+  Collider* FirstAt(const Scene& scene, Vec2 point) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+// Form posts through cpp-httplib.
+#include "engine/platform/HttpClient.hpp"
+
+#include <httplib.h>
+
+#include <exception>
+
+namespace engine {
+
+namespace {
+
+struct ParsedUrl {
+  std::string origin;  // scheme://host[:port]
+  std::string path;    // path and query, at least "/"
+};
+
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (Lower(text[i]) != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Splits an http:// or https:// address; the text of the error otherwise.
+std::string ParseUrl(std::string_view url, ParsedUrl& out) {
+  std::string_view rest;
+  std::string scheme;
+  if (StartsWithNoCase(url, "http://")) {
+    scheme = "http";
+    rest = url.substr(7);
+  } else if (StartsWithNoCase(url, "https://")) {
+    scheme = "https";
+    rest = url.substr(8);
+  } else {
+    return "not an http:// or https:// address";
+  }
+  const std::size_t authority_end = rest.find_first_of("/?#");
+  const std::string_view authority = rest.substr(0, authority_end);
+  if (authority.empty()) return "no host in the address";
+  if (authority.find('@') != std::string_view::npos)
+    return "user names in addresses are not supported";
+  // The port, when given, is digits after the last colon outside an IPv6 literal.
+  const std::size_t colon = authority.rfind(':');
+  const std::size_t bracket = authority.rfind(']');
+  if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
+    const std::string_view port = authority.substr(colon + 1);
+    if (port.empty() || port.size() > 5 ||
+        port.find_first_not_of("0123456789") != std::string_view::npos ||
+        std::stoi(std::string(port)) > 65535) {
+      return "bad port in the address";
+    }
+  }
+  std::string path(authority_end == std::string_view::npos ? "" : rest.substr(authority_end));
+  if (const std::size_t hash = path.find('#'); hash != std::string::npos) path.resize(hash);
+  if (path.empty() || path.front() != '/') {
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on inserting at the front.
+    std::string rooted(1, '/');
+    rooted.append(path);
+    path = std::move(rooted);
+  }
+  out.origin = scheme + "://" + std::string(authority);
+  out.path = std::move(path);
+  return "";
+}
+
+void AppendEncoded(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+        (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '*') {
+      out.push_back(c);
+    } else if (byte == ' ') {
+      out.push_back('+');
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0x0F]);
+    }
+  }
+}
+
+}  // namespace
+
+std::string HttpClient::EncodeForm(const Form& fields) {
+  std::string out;
+  for (const auto& [name, value] : fields) {
+    if (!out.empty()) out.push_back('&');
+    AppendEncoded(out, name);
+    out.push_back('=');
+    AppendEncoded(out, value);
+  }
+  return out;
+}
+
+HttpResult HttpClient::PostForm(std::string_view url, const Form& fields) const {
+  ParsedUrl target;
+  if (std::string error = ParseUrl(url, target); !error.empty()) {
+    return HttpResult::Failure(error + ": " + std::string(url));
+  }
+  try {
+    httplib::Client client(target.origin);
+    if (!client.is_valid()) return HttpResult::Failure("can't make a client for " + target.origin);
+    // Without it every request waits ~40 ms on Nagle's algorithm.
+    client.set_tcp_nodelay(true);
+    client.set_connection_timeout(timeouts_.connect);
+    client.set_read_timeout(timeouts_.read);
+    client.set_write_timeout(timeouts_.write);
+    client.set_follow_location(false);
+    const httplib::Result result =
+        client.Post(target.path, EncodeForm(fields), "application/x-www-form-urlencoded");
+    if (!result) {
+      return HttpResult::Failure("request to " + target.origin + target.path +
+                                 " failed: " + httplib::to_string(result.error()));
+    }
+    return HttpResult::Answer(result->status, result->body);
+  } catch (const std::exception& e) {
+    return HttpResult::Failure(std::string("request failed: ") + e.what());
+  }
+}
+
+}  // namespace engine

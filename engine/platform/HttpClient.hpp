@@ -1,0 +1,65 @@
+// Blocking HTTP form posts (http:// and https://): fields URL-encoded in the order given, the
+// answer's body returned whole, every failure returned as a value with a description.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class HttpResult {
+ public:
+  // An answer that came; a non-2xx status makes it an error that still has its body.
+  static HttpResult Answer(int status, std::string body) {
+    std::string error;
+    if (status < 200 || status >= 300) error = "HTTP status " + std::to_string(status);
+    return HttpResult(status, std::move(body), std::move(error));
+  }
+  static HttpResult Failure(std::string error) { return HttpResult(0, "", std::move(error)); }
+
+  // True when the service answered with a 2xx status.
+  bool Ok() const { return status_ >= 200 && status_ < 300 && error_.empty(); }
+  // The answer's status; 0 when no answer came.
+  int Status() const { return status_; }
+  // The answer's body bytes, also for a non-2xx answer.
+  const std::string& Body() const { return body_; }
+  // What went wrong ("" when Ok): a transport failure, or the status of a non-2xx answer.
+  const std::string& Error() const { return error_; }
+
+ private:
+  HttpResult(int status, std::string body, std::string error)
+      : status_(status), body_(std::move(body)), error_(std::move(error)) {}
+
+  int status_;
+  std::string body_;
+  std::string error_;
+};
+
+struct HttpTimeouts {
+  std::chrono::milliseconds connect{10'000};
+  std::chrono::milliseconds read{30'000};
+  std::chrono::milliseconds write{30'000};
+};
+
+class HttpClient {
+ public:
+  using Form = std::vector<std::pair<std::string, std::string>>;
+
+  explicit HttpClient(HttpTimeouts timeouts = {}) : timeouts_(timeouts) {}
+
+  // Posts `fields` as application/x-www-form-urlencoded to `url` and waits for the answer.
+  // https:// addresses are checked against the system's certificate authorities; redirects
+  // are not followed.
+  HttpResult PostForm(std::string_view url, const Form& fields) const;
+
+  // "a=1&b=x+y%26z": names and values percent-encoded, a space as "+".
+  static std::string EncodeForm(const Form& fields);
+
+ private:
+  HttpTimeouts timeouts_;
+};
+
+}  // namespace engine

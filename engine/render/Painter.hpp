@@ -1,0 +1,88 @@
+// Immediate drawing on the frame in screen pixels (origin top left, y down), for the interface.
+// The interface draws in the renderer's draw passes, which run after the scene's sprites, in
+// the order they were added; within a pass later calls draw on top of earlier ones.
+//
+//   renderer.AddDrawPass([](Scene& scene, Painter& p) {
+//     p.FillRect({10, 10, 200, 60}, {0, 0, 0, 0.5f});           // translucent panel
+//     p.DrawSprite(icon, {20, 15, 50, 50});                     // stretched to the rectangle
+//     p.PushClip({10, 10, 200, 60});                            // scroll view: clip children
+//     p.DrawText("Урожай собран", {80, 10, 120, 60},
+//                {.size = 20, .color = Color::White(), .vertical = VerticalAlign::Middle});
+//     p.PopClip();
+//   });
+//
+// Colours multiply the picture (white draws it as it is); their alpha fades it. Rectangles
+// need not be whole pixels. Nothing here fails: a missing sprite or texture draws nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/ScreenRect.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/TextStyle.hpp"
+#include "engine/scene/Vector.hpp"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class FontCache;
+class Texture;
+class TextureCache;
+class TextCache;
+
+class Painter {
+ public:
+  Painter(SDL_Renderer& device, TextureCache& textures, FontCache& fonts);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  // The frame's size in pixels.
+  Vec2 screenSize() const;
+
+  void FillRect(const ScreenRect& rect, Color color);
+  // An outline `thickness` pixels wide, inside the rectangle.
+  void DrawRect(const ScreenRect& rect, Color color, float thickness = 1.0f);
+
+  // The sprite's picture stretched over `dest`; with `preserve_aspect` it is fitted inside
+  // `dest`, centred. `flip_x` mirrors it left to right.
+  void DrawSprite(const Sprite& sprite, const ScreenRect& dest, Color tint = Color::White(),
+                  bool preserve_aspect = false, bool flip_x = false);
+  // Part of a texture (`source` in texture pixels; an empty rect means all of it).
+  void DrawTexture(const Texture& texture, PixelRect source, const ScreenRect& dest,
+                   Color tint = Color::White(), bool flip_x = false, bool flip_y = false);
+
+  // UTF-8 text laid out in `box` (alignment, wrapping to the box's width, "\n" line breaks).
+  // Lines that run past the box still draw; clip with PushClip to cut them.
+  void DrawText(std::string_view utf8, const ScreenRect& box, const TextStyle& style);
+  // Width and height the text takes in pixels; `wrap_width` > 0 wraps it to that width.
+  Vec2 MeasureText(std::string_view utf8, int size, float wrap_width = 0,
+                   float line_spacing = 1.0f);
+
+  // Drawing is cut to the clip rectangle until the matching PopClip. Clips nest: the
+  // rectangle in force is the common part of all pushed ones.
+  void PushClip(const ScreenRect& rect);
+  void PopClip();
+  // The clip rectangle in force (the whole screen when none is pushed).
+  ScreenRect clip() const;
+
+  // Called by the renderer around each frame.
+  void BeginFrame();
+  void EndFrame();
+
+ private:
+  void ApplyClip();
+
+  SDL_Renderer* device_;
+  TextureCache* textures_;
+  FontCache* fonts_;
+  std::unique_ptr<TextCache> text_cache_;
+  std::vector<ScreenRect> clips_;
+};
+
+}  // namespace engine

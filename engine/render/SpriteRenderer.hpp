@@ -1,0 +1,42 @@
+// Draws a sprite at its object's position: tint colour, sorting order, switched on or off
+// (the component's own switch).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Vector.hpp"
+
+namespace engine {
+
+class Sprite;
+
+class SpriteRenderer : public ComponentOf<SpriteRenderer> {
+ public:
+  static constexpr const char* kTypeName = "SpriteRenderer";
+
+  const Sprite* sprite() const { return sprite_; }
+  void SetSprite(const Sprite* sprite) { sprite_ = sprite; }
+  // Multiplies the sprite's colours; white is the untinted look.
+  Color color() const { return color_; }
+  void SetColor(Color color) { color_ = color; }
+  std::int32_t sortingOrder() const { return sorting_order_; }
+  void SetSortingOrder(std::int32_t order) { sorting_order_ = order; }
+  bool flipX() const { return flip_x_; }
+  void SetFlipX(bool flip) { flip_x_ = flip; }
+
+  template <class V>
+  void Fields(V& v) {
+    v("color", color_);
+    v("sortingOrder", sorting_order_);
+    v("flipX", flip_x_);
+  }
+
+ private:
+  const Sprite* sprite_ = nullptr;
+  Color color_ = Color::White();
+  std::int32_t sorting_order_ = 0;
+  bool flip_x_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/render/Texture.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+SDL_Surface* ToArgb(SDL_Surface* loaded) {
+  if (loaded == nullptr) return nullptr;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  return converted;
+}
+
+std::string SdlError(const std::string& what) {
+  const char* detail = SDL_GetError();
+  return detail != nullptr && *detail != '\0' ? what + ": " + detail : what;
+}
+
+}  // namespace
+
+void Texture::SurfaceDeleter::operator()(SDL_Surface* s) const {
+  SDL_FreeSurface(s);
+}
+
+Texture::Texture(std::string name, SDL_Surface* surface, float scale)
+    : name_(std::move(name)), surface_(ToArgb(surface)), scale_(scale > 0 ? scale : 1.0f) {
+  if (surface_ == nullptr) {
+    // Keep the invariant that a texture always has pixels: an empty one is 1 × 1 clear.
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+  }
+  SDL_SetSurfaceBlendMode(surface_.get(), SDL_BLENDMODE_BLEND);
+}
+
+Texture::~Texture() = default;
+
+TextureResult Texture::Load(const std::string& path, float svg_scale) {
+  std::string name = path;
+  if (const auto slash = name.find_last_of('/'); slash != std::string::npos) {
+    name.erase(0, slash + 1);
+  }
+  if (const auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) {
+    name.erase(dot);
+  }
+
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (file == nullptr) return {nullptr, Status::Error(SdlError("cannot open " + path))};
+  SDL_Surface* loaded = nullptr;
+  float scale = 1.0f;
+  if (IMG_isSVG(file) && svg_scale > 0 && svg_scale != 1.0f) {
+    // The document's own size first, then a raster of the wanted size.
+    SDL_Surface* natural = IMG_LoadSVG_RW(file);
+    if (natural != nullptr) {
+      const int w = std::max(1, static_cast<int>(std::lround(natural->w * svg_scale)));
+      const int h = std::max(1, static_cast<int>(std::lround(natural->h * svg_scale)));
+      scale = static_cast<float>(w) / static_cast<float>(natural->w);
+      SDL_FreeSurface(natural);
+      SDL_RWseek(file, 0, RW_SEEK_SET);
+      loaded = IMG_LoadSizedSVG_RW(file, w, h);
+    }
+  } else {
+    loaded = IMG_Load_RW(file, 0);
+  }
+  SDL_RWclose(file);
+  if (loaded == nullptr) return {nullptr, Status::Error(SdlError("cannot read picture " + path))};
+  auto texture = std::make_shared<Texture>(std::move(name), loaded, scale);
+  return {std::move(texture), Status::Ok()};
+}
+
+std::shared_ptr<Texture> Texture::Solid(std::string name, int width, int height,
+                                        std::uint32_t argb) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height),
+                                                        32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface != nullptr) SDL_FillRect(surface, nullptr, argb);
+  return std::make_shared<Texture>(std::move(name), surface);
+}
+
+int Texture::width() const {
+  return surface_->w;
+}
+
+int Texture::height() const {
+  return surface_->h;
+}
+
+std::uint32_t Texture::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+  const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+  return reinterpret_cast<const std::uint32_t*>(row)[x];
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// A picture loaded from a PNG or SVG file (or made in code), kept as 32-bit ARGB pixels.
+// The renderer uploads it to its drawing device on first use; a texture does not need a
+// renderer to exist.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/Status.hpp"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture;
+
+struct TextureResult {
+  std::shared_ptr<Texture> texture;  // none when loading failed
+  Status status;
+  explicit operator bool() const { return texture != nullptr; }
+};
+
+class Texture {
+ public:
+  // Takes ownership of `surface`, converted to ARGB8888. `scale` is how many texture pixels
+  // stand for one pixel of the source picture (an SVG rasterised at scale 2 has scale 2).
+  Texture(std::string name, SDL_Surface* surface, float scale = 1.0f);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // Loads a PNG (any format SDL_image reads) or an SVG. An SVG is rasterised at `svg_scale`
+  // times its own size, so sprites drawn larger than the document size stay sharp.
+  static TextureResult Load(const std::string& path, float svg_scale = 1.0f);
+  // A texture of one colour, for tests and plain shapes.
+  static std::shared_ptr<Texture> Solid(std::string name, int width, int height,
+                                        std::uint32_t argb);
+
+  const std::string& name() const { return name_; }
+  int width() const;
+  int height() const;
+  float scale() const { return scale_; }
+  SDL_Surface* surface() const { return surface_.get(); }
+  // Pixel as 0xAARRGGBB; 0 outside the picture.
+  std::uint32_t PixelAt(int x, int y) const;
+
+  // A token that lives exactly as long as the texture: the renderer's device copies watch it.
+  std::weak_ptr<const void> lifetime() const { return life_; }
+
+ private:
+  struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const;
+  };
+  std::string name_;
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
+  float scale_ = 1.0f;
+  std::shared_ptr<const void> life_ = std::make_shared<int>(0);
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/ui/Canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+namespace engine {
+
+namespace {
+
+void RelayoutBelow(SceneObject& object, const Canvas& canvas) {
+  for (const auto& child : object.children()) {
+    // A nested canvas lays out its own elements.
+    if (child->GetComponent<Canvas>() != nullptr) continue;
+    if (RectTransform* rt = child->GetComponent<RectTransform>()) rt->Relayout(canvas);
+    RelayoutBelow(*child, canvas);
+  }
+}
+
+}  // namespace
+
+void Canvas::SetScreenSize(Vec2 size) {
+  if (size == screen_size_) return;
+  screen_size_ = size;
+  LayOut();
+}
+
+float Canvas::scaleFactor() const {
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+  const float wr = screen_size_.x / referenceResolution.x;
+  const float hr = screen_size_.y / referenceResolution.y;
+  if (scaleMode == ScaleMode::Shrink || wr <= 0 || hr <= 0) return std::max(0.0f, std::min(wr, hr));
+  const float t = Clamp01(matchWidthOrHeight);
+  return std::exp2(Lerp(std::log2(wr), std::log2(hr), t));
+}
+
+ScreenRect Canvas::rect() const {
+  const Vec3 origin = transform().position();
+  return {origin.x, origin.y, screen_size_.x, screen_size_.y};
+}
+
+void Canvas::LayOut() {
+  RelayoutBelow(object(), *this);
+}
+
+Canvas* Canvas::Of(const SceneObject& object) {
+  for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
+    if (Canvas* canvas = o->GetComponent<Canvas>()) return canvas;
+  }
+  return nullptr;
+}
+
+std::vector<Canvas*> Canvas::InDrawingOrder(const Scene& scene) {
+  std::vector<Canvas*> found;
+  for (SceneObject* object : scene.AllObjects()) {
+    Canvas* canvas = object->GetComponent<Canvas>();
+    if (canvas == nullptr || !canvas->enabled() || !object->activeInHierarchy()) continue;
+    if (object->parent() != nullptr && Of(*object->parent()) != nullptr) continue;
+    found.push_back(canvas);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return found;
+}
+
+void Canvas::SyncScreens(const Scene& scene) {
+  const Camera* camera = Camera::Main(scene);
+  if (camera == nullptr) return;
+  for (Canvas* canvas : InDrawingOrder(scene)) canvas->SetScreenSize(camera->screenSize());
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// The interface event system: what lies under a screen point, topmost first — interface
+// widgets first (in drawing order, topmost first), then scene objects under the pointer (a
+// physics point query). A press that lands on a widget is not delivered to the object behind.
+//
+// Its pointer step (step 3 of the frame) reads the scene's Pointer service:
+//   went down  the topmost hit takes the press: a widget (its nearest button shows pressed,
+//              its nearest scroll view may start a drag), or a scene object, whose components
+//              all get OnPointerDown (switched-off ones too);
+//   held       a press in a scroll view that moves beyond dragThreshold drags its content and
+//              cancels the button press;
+//   went up    a pressed button that is still under the pointer and can click is clicked; a
+//              pressed scene object's components get OnPointerUp, then OnPointerTap when the
+//              pointer is over one of that object's colliders.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/FrameSystem.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/scene/Vector.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/ScrollView.hpp"
+
+namespace engine {
+
+class Scene;
+
+struct RaycastHit {
+  SceneObject* object = nullptr;
+  bool isWidget = false;  // the object carries an interface graphic (image, text)
+};
+
+class EventSystem : public FrameSystem {
+ public:
+  // How far (screen pixels) a press must move before it drags a scroll view.
+  float dragThreshold = 8.0f;
+
+  // Everything under `screen` (pixels, origin top left), topmost first.
+  std::vector<RaycastHit> RaycastAll(const Scene& scene, Vec2 screen) const;
+
+  void BeginFrame(Scene& scene) override;
+  void PointerStep(Scene& scene) override;
+
+  // The widget or scene object holding the current press, if any.
+  SceneObject* pressedWidget() const { return pressed_widget_.get(); }
+  SceneObject* pressedObject() const { return pressed_object_.get(); }
+  bool dragging() const { return dragging_; }
+
+ private:
+  void Press(Scene& scene, Vec2 screen);
+  void Hold(Vec2 screen);
+  void Release(Scene& scene, Vec2 screen);
+  void Clear();
+
+  Ref<SceneObject> pressed_widget_;
+  Ref<Button> pressed_button_;
+  Ref<ScrollView> pressed_scroll_;
+  Ref<SceneObject> pressed_object_;
+  Vec2 press_position_{};
+  Vec2 last_position_{};
+  bool dragging_ = false;
+};
+
+}  // namespace engine

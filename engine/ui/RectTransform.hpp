@@ -1,0 +1,82 @@
+// Layout of an interface element on the canvas: anchors, pivot and size in reference pixels.
+//
+// The element's Transform position is its pivot point in screen pixels (origin top left, y
+// down), and that position is the truth: followers, scrolling and animations move elements by
+// setting it. The anchors place an element only at two moments:
+//   - when the element is created in the scene (its creation hook): the pivot goes to the
+//     anchor reference point (anchors interpolated by the pivot, in the parent's rectangle)
+//     plus anchoredPosition × canvas scale;
+//   - when the canvas is laid out again (the screen size changed): the element keeps its
+//     current offset from its anchor, in reference pixels, against the new parent size and
+//     scale.
+// The size follows the fields at every moment: (anchorMax − anchorMin) × parent size +
+// sizeDelta × canvas scale, times the object's scale (so scaling a window scales its
+// rectangle and, through the Transform, its children's places too).
+#pragma once
+
+#include "engine/render/ScreenRect.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Vector.hpp"
+
+namespace engine {
+
+class Canvas;
+
+class RectTransform : public ComponentOf<RectTransform> {
+ public:
+  static constexpr const char* kTypeName = "RectTransform";
+
+  Vec2 anchorMin{0.5f, 0.5f};  // fractions of the parent rectangle, (0, 0) top left
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};    // fractions of the own rectangle, (0, 0) top left
+  Vec2 anchoredPosition{};   // offset of the pivot from the anchor point, reference pixels
+  Vec2 sizeDelta{100, 100};  // size beyond the anchors' span, reference pixels
+
+  // The element's rectangle on the screen now.
+  ScreenRect rect() const;
+  // Size in screen pixels before the object's own scale and its parents' scales.
+  Vec2 layoutSize() const;
+
+  // Moves the pivot to the place the anchors and anchoredPosition give.
+  void ApplyAnchors();
+  // Sets anchoredPosition and moves the element there.
+  void SetAnchoredPosition(Vec2 position);
+  // The pivot's offset from its anchor point now, in reference pixels (follows moves of the
+  // Transform).
+  Vec2 CurrentAnchoredPosition() const;
+  // Called by the canvas when its scale or screen size changed.
+  void Relayout(const Canvas& canvas);
+
+  void OnCreate() override;
+
+  template <class V>
+  void Fields(V& v) {
+    v("anchorMin", anchorMin);
+    v("anchorMax", anchorMax);
+    v("pivot", pivot);
+    v("anchoredPosition", anchoredPosition);
+    v("sizeDelta", sizeDelta);
+  }
+
+ private:
+  // The rectangle the anchors refer to: the nearest RectTransform above, or the canvas.
+  struct LayoutParent {
+    const SceneObject* object = nullptr;
+    Vec2 size{};
+    Vec2 pivot{};
+  };
+  LayoutParent FindLayoutParent() const;
+  float CanvasScale() const;
+  Vec2 AnchorReference(Vec2 parent_size) const;
+  Vec2 LocalInParent(const LayoutParent& parent) const;
+  void PlaceLocal(const LayoutParent& parent, Vec2 local);
+  Vec2 AnchoredFrom(const LayoutParent& parent, Vec2 parent_size, float scale) const;
+  void Place(const LayoutParent& parent, float scale);
+
+  // What the last placement was computed against (for keeping the offset on a relayout).
+  bool placed_ = false;
+  Vec2 placed_parent_size_{};
+  float placed_scale_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// Animal: counts down its production time like a building, stays ready once done (and can be
+// collected again and again), and can be mirrored left to right.
+#pragma once
+
+#include "engine/time/DateTime.hpp"
+#include "engine/time/TimeSpan.hpp"
+#include "game/farm/BuildableKind.hpp"
+
+namespace farm {
+
+class Animal : public StoredScriptKind<Animal> {
+ public:
+  static constexpr const char* kTypeName = "Animal";
+
+  float BuildingTimeSec = 10;
+  // Shown mirrored; kept in the save document.
+  bool Rotated = false;
+  engine::DateTime BuildedTime;
+  engine::DateTime EndTime;
+  engine::DateTime TimeLeftDT;
+  engine::TimeSpan TimeLeftTS;
+  bool Loaded = false;
+
+  Type type() const override { return Type::Animal; }
+  void set_type(Type) override {}
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+
+  void UpdateTime();
+  // Restores a saved animal before its first frame; its name comes from its record.
+  void Load(bool rotated, engine::DateTime buildedTime, engine::DateTime endTime);
+  // Mirrors the animal, or brings it back to its unmirrored scale.
+  void Rotate();
+
+  template <class V>
+  void Fields(V& v) {
+    StoredScriptKind<Animal>::Fields(v);
+    v("BuildingTimeSec", BuildingTimeSec);
+    v("Rotated", Rotated);
+    v("Loaded", Loaded);
+  }
+};
+
+}  // namespace farm

@@ -1,0 +1,119 @@
+#include "game/farm/Buildable.hpp"
+
+#include "engine/physics/Collider.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "game/core/EventsManager.hpp"
+#include "game/farm/BuildableObject.hpp"
+#include "game/farm/Cell.hpp"
+#include "game/farm/Plant.hpp"
+#include "game/placement/PlayerControllerPC.hpp"
+
+namespace farm {
+
+namespace {
+
+bool CameraPanning() {
+  const PlayerControllerPC* camera = PlayerControllerPC::pc.get();
+  return camera != nullptr && camera->Moving();
+}
+
+bool CarriesCell(const engine::Collider& other) {
+  return other.object().GetComponent<Cell>() != nullptr;
+}
+
+bool CarriesBuildable(const engine::Collider& other) {
+  return other.object().GetComponent<Buildable>() != nullptr;
+}
+
+}  // namespace
+
+void Buildable::Tint(engine::Color color) {
+  if (engine::SpriteRenderer* renderer = spriteRenderer()) renderer->SetColor(color);
+}
+
+void Buildable::CantBuild() {
+  CanBuilded = false;
+  Tint(engine::Color::Red());
+}
+
+void Buildable::CanBuild() {
+  // Everything but a crop needs a terrain cell under it.
+  if (!InCell && type() != Type::Plant) return;
+  CanBuilded = true;
+  Tint(engine::Color::White());
+}
+
+void Buildable::SetBuild() {
+  Moving = false;
+  if (buildableObject != nullptr) set_objectName(buildableObject->Name);
+  // Switched on: the frame ticks run from the next frame, and a first-frame hook not yet run
+  // runs then (timed kinds start their clocks there).
+  SetEnabled(true);
+  Tint(engine::Color::White());
+  Position = transform().position().xy();
+  if (type() != Type::Plant) {
+    // A placed object stops receiving overlap reports.
+    if (auto* collider = object().GetComponent<engine::Collider>()) collider->SetTrigger(false);
+    if (auto* body = object().GetComponent<engine::Body2D>()) object().RemoveComponent(*body);
+  }
+}
+
+void Buildable::Move() {
+  if (type() == Type::Plant) return;
+  Moving = true;
+  if (auto* collider = object().GetComponent<engine::Collider>()) collider->SetTrigger(true);
+  if (object().GetComponent<engine::Body2D>() == nullptr) object().AddComponent<engine::Body2D>();
+}
+
+void Buildable::DeleteBuilding(Buildable& buildable) {
+  if (buildable.type() == Type::Plant) {
+    if (auto* crop = dynamic_cast<Plant*>(&buildable); crop != nullptr && crop->ParentPB) {
+      crop->ParentPB->OccupedBy = nullptr;
+    }
+  }
+  EventsManager::DeleteBuildable(&buildable);
+  buildable.scene().Destroy(buildable.object());
+}
+
+void Buildable::Collect() {
+  EventsManager::OnCollected(this);
+  // A harvested crop leaves its bed; every other kind stays as it is.
+  if (dynamic_cast<Plant*>(this) != nullptr) DeleteBuilding(*this);
+}
+
+void Buildable::OnPointerDown() {
+  if (!CameraPanning()) EventsManager::OnBuildableMouseDown(this);
+}
+
+void Buildable::OnPointerUp() {
+  if (!CameraPanning()) EventsManager::OnBuildableSelected(this);
+}
+
+// An object that is not buildable and meets a cell becomes buildable only at the next stay
+// report: CanBuild runs before InCell is set.
+void Buildable::OnOverlapStay(engine::Collider& other) {
+  if (Ready() && !Moving) return;
+  if (!CanBuilded) {
+    if (CarriesCell(other)) {
+      CanBuild();
+      InCell = true;
+    }
+    return;
+  }
+  if (CarriesBuildable(other)) CantBuild();
+}
+
+void Buildable::OnOverlapEnd(engine::Collider& other) {
+  if (Ready() && !Moving) return;
+  if (CanBuilded) {
+    if (CarriesCell(other)) {
+      CantBuild();
+      InCell = false;
+    }
+    return;
+  }
+  if (CarriesBuildable(other)) CanBuild();
+}
+
+}  // namespace farm

@@ -1,0 +1,41 @@
+#include "game/farm/Building.hpp"
+
+#include "engine/scene/Scene.hpp"
+#include "game/farm/Countdown.hpp"
+
+namespace farm {
+
+void Building::OnCreate() {
+  auto* renderer = object().GetComponent<engine::SpriteRenderer>();
+  set_spriteRenderer(renderer);
+  if (renderer != nullptr) BuildingSprite = renderer->sprite();
+}
+
+void Building::OnFirstFrame() {
+  if (!Loaded) {
+    BuildedTime = scene().Now();
+    EndTime = BuildedTime + engine::TimeSpan::FromSeconds(BuildingTimeSec);
+  }
+  UpdateTime();
+}
+
+void Building::OnFrame() {
+  if (!HasRunOut(TimeLeftTS)) {
+    UpdateTime();
+  } else if (!Ready()) {
+    set_Ready(true);
+  }
+}
+
+void Building::UpdateTime() {
+  RefreshTimeLeft(EndTime, scene().Now(), TimeLeftDT, TimeLeftTS);
+}
+
+void Building::Init(engine::DateTime buildedTime, engine::DateTime endTime, std::string name) {
+  BuildedTime = buildedTime;
+  EndTime = endTime;
+  ObjectName = std::move(name);
+  Loaded = true;
+}
+
+}  // namespace farm

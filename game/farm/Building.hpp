@@ -1,0 +1,56 @@
+// Building: a production building. From its first frame it counts down its production time
+// and then stays ready for good.
+#pragma once
+
+#include <string>
+
+#include "engine/time/DateTime.hpp"
+#include "engine/time/TimeSpan.hpp"
+#include "game/farm/BuildableKind.hpp"
+
+namespace engine {
+class Sprite;
+}
+
+namespace farm {
+
+class Building : public BuildableKind<Building> {
+ public:
+  static constexpr const char* kTypeName = "Building";
+
+  // The renderer's sprite when the object was made, for the shop entry.
+  const engine::Sprite* BuildingSprite = nullptr;
+  float BuildingTimeSec = 10;
+  std::string ObjectName;
+  engine::DateTime BuildedTime;
+  engine::DateTime EndTime;
+  // The zero date plus the time left; the action ring shows it.
+  engine::DateTime TimeLeftDT;
+  engine::TimeSpan TimeLeftTS;
+  bool Loaded = false;
+
+  Type type() const override { return Type::Building; }
+  void set_type(Type) override {}
+  engine::Component* ObjectScript() const override { return const_cast<Building*>(this); }
+  void set_ObjectScript(engine::Component*) override {}
+  const std::string& objectName() const override { return ObjectName; }
+  void set_objectName(std::string value) override { ObjectName = std::move(value); }
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+
+  void UpdateTime();
+  // Restores a saved building before its first frame.
+  void Init(engine::DateTime buildedTime, engine::DateTime endTime, std::string name);
+
+  template <class V>
+  void Fields(V& v) {
+    BuildableKind<Building>::Fields(v);
+    v("BuildingTimeSec", BuildingTimeSec);
+    v("ObjectName", ObjectName);
+    v("Loaded", Loaded);
+  }
+};
+
+}  // namespace farm

@@ -1,0 +1,53 @@
+// Cell: marks a scene object as terrain (objects other than crops are put down only over one)
+// and grows when the player uses one of the three terrain scaling items.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/SceneObject.hpp"
+#include "engine/scene/Transform.hpp"
+#include "engine/scene/Vector.hpp"
+#include "game/core/EventSubscriptions.hpp"
+
+namespace farm {
+
+class Item;
+
+class Cell : public engine::ComponentOf<Cell> {
+ public:
+  static constexpr const char* kTypeName = "Cell";
+
+  // The most recently created cell; the save document keeps its scale.
+  static inline Cell* c = nullptr;
+
+  // Total growth applied so far.
+  std::int32_t ScaleFactor = 0;
+  // The items that grow the cell by 1, 2 and 3 (compared by identity).
+  Item* x1 = nullptr;
+  Item* x2 = nullptr;
+  Item* x3 = nullptr;
+  engine::Ref<engine::Transform> tr;
+  // The last growth step applied.
+  engine::Vec3 scaleVector{};
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnDestroyed() override;
+
+  // Grows the cell by `value` units of scale; values below 1 change nothing.
+  void Scale(std::int32_t value);
+  // Handler of UseItemHandler: a scaling item grows the cell.
+  void OnUseItem(engine::Component* sender, Item* item);
+
+  template <class V>
+  void Fields(V& v) {
+    v("ScaleFactor", ScaleFactor);
+    v("tr", tr);
+    v("scaleVector", scaleVector);
+  }
+
+ private:
+  EventSubscriptions events_;
+};
+
+}  // namespace farm

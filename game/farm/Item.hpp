@@ -1,0 +1,42 @@
+// Item: the record of one kind of inventory item (authored, or made at run time for an object
+// bought into the inventory). Items are compared by identity.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/assets/Record.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "game/farm/Buildable.hpp"
+
+namespace engine {
+class Sprite;
+}
+
+namespace farm {
+
+class Item : public engine::RecordOf<Item> {
+ public:
+  static constexpr const char* kTypeName = "Item";
+
+  // Decides the inventory section the item is shown in.
+  enum class Type : std::int32_t { Booster = 0, Technic = 1, Product = 2, FromShop = 3 };
+
+  const engine::Sprite* Icon = nullptr;
+  std::string Name;
+  Type type = Type::Booster;
+  // Template of the object that using the item places (none for items that place nothing).
+  engine::Ref<Buildable> buildable;
+
+  // Describes the item in one go and hands it back.
+  Item& FillInfo(const engine::Sprite* icon, std::string name, Type type, Buildable* b);
+
+  template <class V>
+  void Fields(V& v) {
+    v("Name", Name);
+    v("type", type);
+    v("buildable", buildable);
+  }
+};
+
+}  // namespace farm

@@ -1,0 +1,87 @@
+#include "game/farm/Plant.hpp"
+
+#include "engine/scene/Scene.hpp"
+#include "engine/time/Culture.hpp"
+#include "game/farm/Countdown.hpp"
+
+namespace farm {
+
+void Plant::OnCreate() {
+  for (engine::SpriteRenderer* stage : {SproutSR.get(), MatureSR.get(), DrySR.get()}) {
+    if (stage != nullptr) stage->SetEnabled(false);
+  }
+  set_spriteRenderer(SeedsSR.get());
+}
+
+void Plant::OnFirstFrame() {
+  // The placement controller put the seeds one order above the bed; every stage follows them.
+  if (engine::SpriteRenderer* seeds = spriteRenderer()) {
+    const std::int32_t order = seeds->sortingOrder();
+    for (engine::SpriteRenderer* stage : {SproutSR.get(), MatureSR.get(), DrySR.get()}) {
+      if (stage != nullptr) stage->SetSortingOrder(order);
+    }
+  }
+  if (!Loaded) {
+    PlantedTime = scene().Now();
+    EndTime = PlantedTime + engine::TimeSpan::FromSeconds(GrowthTimeSec);
+    // Half the growth time is taken in single precision before it becomes milliseconds.
+    const float half = GrowthTimeSec * 0.5f;
+    SpriteShiftStep = engine::TimeSpan::FromSeconds(half);
+    SproutTime = PlantedTime + SpriteShiftStep;
+    MatureTime = SproutTime + SpriteShiftStep;
+    DryTime = MatureTime + engine::TimeSpan::FromSeconds(DryTimeSec);
+  }
+  UpdateTime();
+}
+
+void Plant::OnFrame() {
+  // The time left seen here is the one of the last refresh, so a crop turns ready one frame
+  // after the refresh that found the timer run out.
+  if (!HasRunOut(TimeLeftTS)) {
+    UpdateTime();
+    set_Ready(false);
+  } else if (!Ready()) {
+    set_Ready(true);
+  }
+  ChangeSprite();
+}
+
+void Plant::UpdateTime() {
+  const engine::DateTime now = scene().Now();
+  RefreshTimeLeft(EndTime, now, TimeLeftDT, TimeLeftTS);
+  TimeLeftTXT = engine::Culture::Current().FormatLongTime(TimeLeftDT);
+}
+
+void Plant::ChangeSprite() {
+  const engine::DateTime now = scene().Now();
+  if (engine::SpriteRenderer* shown = spriteRenderer()) shown->SetEnabled(false);
+  if (now > SproutTime && spriteRenderer() == SeedsSR.get()) set_spriteRenderer(SproutSR.get());
+  if (now > MatureTime && spriteRenderer() == SproutSR.get()) set_spriteRenderer(MatureSR.get());
+  if (now > DryTime) DryOut();
+  if (engine::SpriteRenderer* shown = spriteRenderer()) shown->SetEnabled(true);
+}
+
+void Plant::DryOut() {
+  set_spriteRenderer(DrySR.get());
+  isDry = true;
+  SetEnabled(false);
+  // A dried crop gets no more ticks, so its readiness is settled now from the time left of this
+  // frame: a crop that ripened and dried while no frames ran (the game suspended) would
+  // otherwise keep the stale "not ready" of its last tick and could never be collected.
+  if (!Ready() && HasRunOut(EndTime - scene().Now())) set_Ready(true);
+}
+
+void Plant::PlantInit(engine::DateTime plantedTime, engine::DateTime endTime,
+                      engine::DateTime sproutTime, engine::DateTime timeLeftDt,
+                      engine::DateTime matureTime, engine::DateTime dryTime, std::string name) {
+  PlantedTime = plantedTime;
+  EndTime = endTime;
+  TimeLeftDT = timeLeftDt;
+  SproutTime = sproutTime;
+  MatureTime = matureTime;
+  DryTime = dryTime;
+  Loaded = true;
+  ObjectName = std::move(name);
+}
+
+}  // namespace farm

@@ -1,0 +1,44 @@
+// PlantBase: a bed on the plot, always ready, holding at most one crop.
+#pragma once
+
+#include <string>
+
+#include "game/farm/BuildableKind.hpp"
+#include "game/farm/Plant.hpp"
+
+namespace engine {
+class Sprite;
+}
+
+namespace farm {
+
+class PlantBase : public BuildableKind<PlantBase> {
+ public:
+  static constexpr const char* kTypeName = "PlantBase";
+
+  // Picture of the bed for its shop entry.
+  const engine::Sprite* BuildingSprite = nullptr;
+  std::string ObjectName;
+  engine::Ref<Plant> OccupedBy;
+
+  Type type() const override { return Type::PlantBase; }
+  void set_type(Type) override {}
+  engine::Component* ObjectScript() const override { return const_cast<PlantBase*>(this); }
+  void set_ObjectScript(engine::Component*) override {}
+  const std::string& objectName() const override { return ObjectName; }
+  void set_objectName(std::string value) override { ObjectName = std::move(value); }
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  // Puts a crop on the bed; only crops are ever handed in.
+  void Occupe(Buildable& obj);
+
+  template <class V>
+  void Fields(V& v) {
+    BuildableKind<PlantBase>::Fields(v);
+    v("ObjectName", ObjectName);
+    v("OccupedBy", OccupedBy);
+  }
+};
+
+}  // namespace farm

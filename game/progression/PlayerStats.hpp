@@ -1,0 +1,72 @@
+// PlayerStats: the player's experience, level, money and crystals — the only place they change.
+// It charges purchases, refunds cancelled placements, grants build and collect rewards, raises
+// the level and announces every change on the event bus.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/Component.hpp"
+#include "game/core/Event.hpp"
+#include "game/core/EventHandler.hpp"
+#include "game/core/EventSubscriptions.hpp"
+
+namespace farm {
+
+class Buildable;
+
+class PlayerStats : public engine::ComponentOf<PlayerStats> {
+ public:
+  static constexpr const char* kTypeName = "PlayerStats";
+
+  using CheckSaleObjects = EventHandler<struct CheckSaleObjectsTag>;
+
+  static inline PlayerStats* ps = nullptr;
+  // Raised at the end of Load.
+  static inline constinit Event<CheckSaleObjects> checkSaleObjects{};
+
+  // Experience within the current level; 0 after every level-up.
+  std::int32_t Exp = 0;
+  std::int32_t Level = 0;
+  std::int32_t Money = 0;
+  std::int32_t Crystals = 0;
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnDestroyed() override;
+
+  void AddExp(std::int32_t exp);
+  bool SubtractExp(std::int32_t exp);
+  // Experience needed to leave the current level.
+  std::int32_t ToNextLevel() const;
+  void AddMoney(std::int32_t money);
+  bool SubtractMoney(std::int32_t money);
+  void AddCrystals(std::int32_t crystals);
+  bool SubtractCrystals(std::int32_t crystals);
+
+  // onConfirmBuy: charges the price and announces the outcome.
+  void BuyBuildable(bool toInv, Buildable* buildable, std::int32_t price, bool crystals,
+                    bool toItem);
+  // onCancelBuild: gives the price back.
+  void RevertPrice(std::int32_t price, bool crystals);
+  // Takes the numbers of a saved game; no level check runs.
+  void Load(std::int32_t money, std::int32_t crystals, std::int32_t exp, std::int32_t lvl);
+
+  template <class V>
+  void Fields(V& v) {
+    v("Exp", Exp);
+    v("Level", Level);
+    v("Money", Money);
+    v("Crystals", Crystals);
+  }
+
+ private:
+  void LevelCheck();
+  void BuildReward(Buildable* b);
+  void CollectReward(Buildable* b);
+  void PayProfit(const Buildable& b);
+  void GrantRecordExp(const Buildable& b);
+
+  EventSubscriptions events_;
+};
+
+}  // namespace farm

@@ -1,0 +1,42 @@
+// Makes an interface element glide after a scene object's point on the screen (the confirm
+// button of a placement follows the object being placed).
+#pragma once
+
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/scene/Transform.hpp"
+#include "engine/scene/Vector.hpp"
+
+namespace farm {
+
+class CommonLerp : public engine::ComponentOf<CommonLerp> {
+ public:
+  static constexpr const char* kTypeName = "CommonLerp";
+
+  // Added to the target's position (plot units) before it is converted to the screen.
+  engine::Vec3 Offset{};
+  // Glide rate per second.
+  float Speed = 5;
+
+  // Follow `target` (none: stay where it is).
+  void SetTarget(engine::Transform* target) { Target = engine::Ref<engine::Transform>(target); }
+  engine::Transform* target() const { return Target.get(); }
+
+  void OnFirstFrame() override;
+  // After every frame tick, so after the camera and the placement have moved things.
+  void OnLateFrame() override;
+
+  template <class V>
+  void Fields(V& v) {
+    v("Offset", Offset);
+    v("Speed", Speed);
+    v("Target", Target);
+    v("LerperTr", LerperTr);
+  }
+
+ private:
+  engine::Ref<engine::Transform> Target;
+  engine::Ref<engine::Transform> LerperTr;
+};
+
+}  // namespace farm

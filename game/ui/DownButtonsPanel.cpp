@@ -1,0 +1,48 @@
+#include "game/ui/DownButtonsPanel.hpp"
+
+#include "engine/scene/SceneObject.hpp"
+#include "game/core/EventsManager.hpp"
+
+namespace farm {
+
+void DownButtonsPanel::OnFirstFrame() {
+  // The buttons may outlive the panel: their actions hold a handle, not a pointer.
+  const engine::Ref<DownButtonsPanel> self(this);
+  if (OpenB) {
+    OpenB->AddClick([self] {
+      if (self) self->Open();
+    });
+  }
+  if (CloseB) {
+    CloseB->AddClick([self] {
+      if (self) self->Close();
+    });
+  }
+  // Opening the shop folds the panel away.
+  events_.Add(EventsManager::onOpenShop, this, &DownButtonsPanel::OnOpenShop);
+}
+
+void DownButtonsPanel::OnDestroyed() {
+  events_.Clear();
+}
+
+void DownButtonsPanel::Open() {
+  Window::Open();
+  ShowButtons(false);
+}
+
+void DownButtonsPanel::Close() {
+  Window::Close();
+  ShowButtons(true);
+}
+
+void DownButtonsPanel::OnOpenShop() {
+  Close();
+}
+
+void DownButtonsPanel::ShowButtons(bool open_visible) {
+  if (OpenB) OpenB->object().SetActive(open_visible);
+  if (CloseB) CloseB->object().SetActive(!open_visible);
+}
+
+}  // namespace farm

@@ -1,0 +1,134 @@
+// Form posts against a small server on the loopback interface.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/platform/HttpClient.hpp"
+
+namespace engine {
+namespace {
+
+using ::testing::HasSubstr;
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_.set_tcp_nodelay(true);
+    server_.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+      response.set_content(request.get_header_value("Content-Type") + "\n" + request.body,
+                           "text/plain");
+    });
+    server_.Post("/binary", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string("a\0b\xff", 4), "application/octet-stream");
+    });
+    server_.Post("/fail", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 500;
+      response.set_content("666", "text/plain");
+    });
+    server_.Post("/slow", [](const httplib::Request&, httplib::Response& response) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(600));
+      response.set_content("late", "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port_, 0);
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // The socket listens from the bind on; wait for the loop so that stop() reaches it.
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  void TearDown() override {
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+  }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(HttpClientTest, PostsTheFieldsEncodedInTheOrderGiven) {
+  const HttpResult result = HttpClient().PostForm(
+      Url("/echo"), {{"token", "z9 a&b=c"}, {"key", "Data"}, {"data", "<DATA a=\"ё\" />\n+%"}});
+  ASSERT_TRUE(result.Ok()) << result.Error();
+  EXPECT_EQ(result.Status(), 200);
+  EXPECT_EQ(result.Body(),
+            "application/x-www-form-urlencoded\n"
+            "token=z9+a%26b%3Dc&key=Data&data=%3CDATA+a%3D%22%D1%91%22+%2F%3E%0A%2B%25");
+}
+
+TEST_F(HttpClientTest, EmptyFormAndBodyBytesAsSent) {
+  const HttpResult empty = HttpClient().PostForm(Url("/echo"), {});
+  ASSERT_TRUE(empty.Ok()) << empty.Error();
+  EXPECT_EQ(empty.Body(), "application/x-www-form-urlencoded\n");
+  const HttpResult binary = HttpClient().PostForm(Url("/binary"), {});
+  ASSERT_TRUE(binary.Ok()) << binary.Error();
+  EXPECT_EQ(binary.Body(), std::string("a\0b\xff", 4));
+}
+
+TEST_F(HttpClientTest, ErrorStatusIsAnErrorThatKeepsTheBody) {
+  const HttpResult result = HttpClient().PostForm(Url("/fail"), {{"token", "t"}});
+  EXPECT_FALSE(result.Ok());
+  EXPECT_EQ(result.Status(), 500);
+  EXPECT_EQ(result.Body(), "666");
+  EXPECT_THAT(result.Error(), HasSubstr("500"));
+  const HttpResult missing = HttpClient().PostForm(Url("/nowhere"), {});
+  EXPECT_FALSE(missing.Ok());
+  EXPECT_EQ(missing.Status(), 404);
+}
+
+TEST_F(HttpClientTest, ReadTimeOutIsAnError) {
+  HttpTimeouts timeouts;
+  timeouts.read = std::chrono::milliseconds(100);
+  const HttpResult result = HttpClient(timeouts).PostForm(Url("/slow"), {});
+  EXPECT_FALSE(result.Ok());
+  EXPECT_EQ(result.Status(), 0);
+  EXPECT_THAT(result.Error(), HasSubstr("/slow"));
+}
+
+TEST(HttpClientFailureTest, RefusedConnectionAndBadAddressesAreErrors) {
+  // A port that was just free: bound and closed again, nothing listens on it.
+  int free_port = 0;
+  {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    free_port = ntohs(address.sin_port);
+    close(fd);
+  }
+  const HttpResult refused =
+      HttpClient().PostForm("http://127.0.0.1:" + std::to_string(free_port) + "/api", {});
+  EXPECT_FALSE(refused.Ok());
+  EXPECT_EQ(refused.Status(), 0);
+  EXPECT_FALSE(refused.Error().empty());
+
+  for (const char* url :
+       {"", "ftp://127.0.0.1/x", "127.0.0.1:3005/api", "http://", "http:///path",
+        "http://127.0.0.1:99999/", "http://127.0.0.1:3x/", "http://user:secret@127.0.0.1/"}) {
+    const HttpResult bad = HttpClient().PostForm(url, {});
+    EXPECT_FALSE(bad.Ok()) << url;
+    EXPECT_FALSE(bad.Error().empty()) << url;
+  }
+}
+
+TEST(HttpClientFormTest, EncodesReservedAndNonAsciiBytes) {
+  EXPECT_EQ(HttpClient::EncodeForm({}), "");
+  EXPECT_EQ(HttpClient::EncodeForm({{"a", ""}, {"", "b"}}), "a=&=b");
+  EXPECT_EQ(HttpClient::EncodeForm({{"k y", "A-z_0.9*~!"}}), "k+y=A-z_0.9*%7E%21");
+  EXPECT_EQ(HttpClient::EncodeForm({{"x", "Привет"}}), "x=%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82");
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "tests/engine/ui/UiTestSupport.hpp"
+
+namespace engine {
+namespace {
+
+using testing::AddCentred;
+using testing::AddElement;
+using testing::ExpectRect;
+
+struct LayoutCase {
+  const char* name;
+  Vec2 screen;
+  Canvas::ScaleMode mode;
+  float match;
+  Vec2 anchorMin, anchorMax, pivot, anchored, size;
+  ScreenRect expected;
+};
+
+class CanvasLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(CanvasLayout, PlacesAndSizesTheElement) {
+  const LayoutCase& c = GetParam();
+  Scene scene;
+  Canvas& canvas = scene.CreateObject("Canvas").AddComponent<Canvas>();
+  canvas.scaleMode = c.mode;
+  canvas.matchWidthOrHeight = c.match;
+  canvas.SetScreenSize(c.screen);
+  RectTransform& rt =
+      AddElement(canvas.object(), "E", c.anchorMin, c.anchorMax, c.pivot, c.anchored, c.size);
+  ExpectRect(rt.rect(), c.expected);
+}
+
+const float kRoot2 = std::sqrt(2.0f);
+
+INSTANTIATE_TEST_SUITE_P(Cases, CanvasLayout,
+                         ::testing::Values(LayoutCase{"CentredAtReferenceSize",
+                                                      {1280, 720},
+                                                      Canvas::ScaleMode::Shrink,
+                                                      1,
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0, 0},
+                                                      {100, 100},
+                                                      {590, 310, 100, 100}},
+                                           LayoutCase{"CentredOnDoubleScreen",
+                                                      {2560, 1440},
+                                                      Canvas::ScaleMode::Shrink,
+                                                      1,
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0, 0},
+                                                      {100, 100},
+                                                      {1180, 620, 200, 200}},
+                                           LayoutCase{"TopLeftCornerWithOffset",
+                                                      {1280, 720},
+                                                      Canvas::ScaleMode::Shrink,
+                                                      1,
+                                                      {0, 0},
+                                                      {0, 0},
+                                                      {0, 0},
+                                                      {10, 20},
+                                                      {50, 40},
+                                                      {10, 20, 50, 40}},
+                                           LayoutCase{"BottomRightCornerScaled",
+                                                      {2560, 1440},
+                                                      Canvas::ScaleMode::Shrink,
+                                                      1,
+                                                      {1, 1},
+                                                      {1, 1},
+                                                      {1, 1},
+                                                      {-10, -10},
+                                                      {50, 50},
+                                                      {2440, 1320, 100, 100}},
+                                           LayoutCase{"StretchedWithMargins",
+                                                      {1280, 720},
+                                                      Canvas::ScaleMode::Shrink,
+                                                      1,
+                                                      {0, 0},
+                                                      {1, 1},
+                                                      {0.5f, 0.5f},
+                                                      {0, 0},
+                                                      {-20, -20},
+                                                      {10, 10, 1260, 700}},
+                                           LayoutCase{"StretchedWidthOnWideScreen",
+                                                      {2560, 720},
+                                                      Canvas::ScaleMode::Shrink,
+                                                      1,
+                                                      {0, 1},
+                                                      {1, 1},
+                                                      {0.5f, 1},
+                                                      {0, 0},
+                                                      {0, 60},
+                                                      {0, 660, 2560, 60}},
+                                           LayoutCase{"ShrinkTakesTheSmallerRatio",
+                                                      {2560, 720},
+                                                      Canvas::ScaleMode::Shrink,
+                                                      1,
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0, 0},
+                                                      {100, 100},
+                                                      {1230, 310, 100, 100}},
+                                           LayoutCase{"MatchWidth",
+                                                      {2560, 720},
+                                                      Canvas::ScaleMode::MatchWidthOrHeight,
+                                                      0,
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0, 0},
+                                                      {100, 100},
+                                                      {1180, 260, 200, 200}},
+                                           LayoutCase{"MatchHalfWayIsGeometricMean",
+                                                      {2560, 720},
+                                                      Canvas::ScaleMode::MatchWidthOrHeight,
+                                                      0.5f,
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0.5f, 0.5f},
+                                                      {0, 0},
+                                                      {100, 100},
+                                                      {1280 - 50 * kRoot2, 360 - 50 * kRoot2,
+                                                       100 * kRoot2, 100 * kRoot2}}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+class ElementLayout : public ::testing::Test {
+ protected:
+  Scene scene;
+  Canvas& canvas = scene.CreateObject("Canvas").AddComponent<Canvas>();
+};
+
+TEST_F(ElementLayout, ChildAnchorsReferToTheParentRectangle) {
+  RectTransform& panel =
+      AddElement(canvas.object(), "Panel", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 300});
+  RectTransform& corner =
+      AddElement(panel.object(), "Corner", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 50});
+  RectTransform& fill =
+      AddElement(panel.object(), "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10, -10});
+  ExpectRect(corner.rect(), {450, 350, 50, 50});
+  ExpectRect(fill.rect(), {105, 105, 390, 290});
+}
+
+TEST_F(ElementLayout, ScalingAWindowScalesItsChildrenAroundItsPivot) {
+  RectTransform& window = AddCentred(canvas.object(), "Window", {400, 200});
+  RectTransform& icon =
+      AddElement(window.object(), "Icon", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {40, 40});
+  window.transform().SetLocalScale({0.5f, 0.5f, 1});
+  ExpectRect(window.rect(), {540, 310, 200, 100});
+  ExpectRect(icon.rect(), {540, 310, 20, 20});
+  window.transform().SetLocalScale({0, 0, 1});
+  ExpectRect(icon.rect(), {640, 360, 0, 0});
+}
+
+TEST_F(ElementLayout, NewScreenSizeKeepsOffsetsFromAnchorsInReferencePixels) {
+  RectTransform& corner =
+      AddElement(canvas.object(), "Corner", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {100, 40});
+  RectTransform& moved = AddCentred(canvas.object(), "Moved", {100, 100});
+  moved.transform().SetPosition({670, 360, 0});  // 30 px right of its anchor
+  canvas.SetScreenSize({2560, 1440});
+  ExpectRect(corner.rect(), {2560 - 20 - 200, 20, 200, 80});
+  ExpectRect(moved.rect(), {1280 + 60 - 100, 720 - 100, 200, 200});
+  EXPECT_NEAR(moved.anchoredPosition.x, 30, 1e-3f);
+}
+
+TEST_F(ElementLayout, CopyMadeAtRunTimeTakesItsAnchoredPlace) {
+  auto templ = std::make_unique<SceneObject>("Template");
+  RectTransform& rt = templ->AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = {0, 0};
+  rt.pivot = {0, 0};
+  rt.anchoredPosition = {15, 25};
+  rt.sizeDelta = {10, 10};
+  canvas.SetScreenSize({2560, 1440});
+  SceneObject& copy = scene.Copy(*templ, &canvas.object());
+  ExpectRect(copy.GetComponent<RectTransform>()->rect(), {30, 50, 20, 20});
+}
+
+}  // namespace
+}  // namespace engine

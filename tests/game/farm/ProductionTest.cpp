@@ -1,0 +1,134 @@
+// Buildings and animals: the production timer from confirmation to ready for good, restored
+// timers, and mirroring an animal.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/render/Sprite.hpp"
+#include "game/farm/Animal.hpp"
+#include "game/farm/BuildableObject.hpp"
+#include "game/farm/Building.hpp"
+#include "tests/game/support/FarmSceneFixture.hpp"
+
+namespace farm {
+namespace {
+
+using engine::DateTime;
+using engine::TimeSpan;
+
+class ProductionTest : public FarmSceneFixture {
+ protected:
+  template <class Kind>
+  Kind& Place(const engine::SceneObject& original) {
+    Kind& kind = *scene.Copy(original, nullptr).GetComponent<Kind>();
+    kind.SetEnabled(false);
+    kind.CantBuild();
+    return kind;
+  }
+};
+
+// Both kinds share the timer; each runs the same checks.
+template <class Kind>
+void ExpectReadyAbout9950MsAfterConfirmation(Kind& kind, const std::function<void(int)>& run,
+                                             const std::function<DateTime()>& now) {
+  kind.InCell = true;
+  kind.CanBuild();
+  kind.SetBuild();
+  std::int64_t ready_at_ms = -1;
+  for (int frame = 0; frame < 400 && ready_at_ms < 0; ++frame) {
+    run(1);
+    if (kind.Ready()) {
+      ready_at_ms = (now() - kind.BuildedTime).Ticks() / TimeSpan::kTicksPerMillisecond;
+    }
+  }
+  EXPECT_EQ(ready_at_ms, 9950);
+  const DateTime left_when_ready = kind.TimeLeftDT;
+  EXPECT_EQ(left_when_ready, DateTime(TimeSpan::FromMilliseconds(100).Ticks()));
+  run(200);
+  EXPECT_TRUE(kind.Ready());
+  EXPECT_EQ(kind.TimeLeftDT, left_when_ready);
+}
+
+TEST_F(ProductionTest, BuildingAndAnimalTurnReadyOneFrameAfterTheTimerRunsOutAndStayReady) {
+  auto run = [this](int n) { RunFrames(n); };
+  auto now = [this] { return scene.Now(); };
+  {
+    auto original = MakeKindTemplate<Building>("Mill");
+    Building& mill = Place<Building>(*original);
+    RunFrames(5);  // not confirmed: no clock
+    EXPECT_EQ(mill.BuildedTime, DateTime());
+    SCOPED_TRACE("building");
+    ExpectReadyAbout9950MsAfterConfirmation(mill, run, now);
+  }
+  {
+    auto original = MakeKindTemplate<Animal>("Cow");
+    Animal& cow = Place<Animal>(*original);
+    SCOPED_TRACE("animal");
+    ExpectReadyAbout9950MsAfterConfirmation(cow, run, now);
+  }
+}
+
+TEST_F(ProductionTest, RestoredBuildingKeepsItsSavedTimes) {
+  auto original = MakeKindTemplate<Building>("Mill");
+  Building& mill = Place<Building>(*original);
+  const DateTime next_frame = clock.Now() + TimeSpan::FromMilliseconds(50);
+  mill.Init(next_frame - TimeSpan::FromHours(3), next_frame + TimeSpan::FromHours(26), "Мельница");
+  mill.InCell = true;
+  mill.CanBuild();
+  mill.SetBuild();
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(mill.objectName(), "Мельница");
+  EXPECT_EQ(mill.TimeLeftDT, DateTime(1, 1, 2, 2, 0, 0));  // 1 day 2 hours after the zero date
+  EXPECT_FALSE(mill.Ready());
+
+  // One that is overdue is ready on its first frame, its time left at the zero date.
+  Building& old = Place<Building>(*original);
+  old.Init(DateTime(2019, 1, 1), DateTime(2019, 1, 2), "");
+  old.SetBuild();
+  scene.RunFrame(kFrame);
+  EXPECT_TRUE(old.Ready());
+  EXPECT_EQ(old.TimeLeftDT, DateTime());
+}
+
+TEST_F(ProductionTest, BuildingKeepsTheSpriteItWasMadeWith) {
+  auto original = MakeKindTemplate<Building>("Mill");
+  const engine::Sprite sprite;
+  original->GetComponent<engine::SpriteRenderer>()->SetSprite(&sprite);
+  Building& mill = Place<Building>(*original);
+  EXPECT_EQ(mill.BuildingSprite, &sprite);
+  EXPECT_EQ(mill.spriteRenderer(), mill.object().GetComponent<engine::SpriteRenderer>());
+  EXPECT_EQ(mill.ObjectScript(), &mill);
+}
+
+TEST_F(ProductionTest, AnimalRotatesBackAndForthAndComesBackMirroredFromTheSave) {
+  auto original = MakeKindTemplate<Animal>("Cow");
+  Animal& cow = Place<Animal>(*original);
+  cow.Rotate();
+  EXPECT_TRUE(cow.Rotated);
+  EXPECT_EQ(cow.transform().localScale(), (engine::Vec3{-1, 1, 1}));
+  cow.Rotate();
+  EXPECT_FALSE(cow.Rotated);
+  EXPECT_EQ(cow.transform().localScale(), (engine::Vec3{1, 1, 1}));
+
+  BuildableObject record;
+  record.Name = "Корова";
+  Animal& saved = Place<Animal>(*original);
+  saved.buildableObject = &record;
+  saved.Load(true, DateTime(2019, 1, 1), DateTime(2019, 1, 2));
+  EXPECT_TRUE(saved.Rotated);
+  EXPECT_EQ(saved.transform().localScale(), (engine::Vec3{-1, 1, 1}));
+  EXPECT_EQ(saved.objectName(), "Корова");
+  EXPECT_TRUE(saved.Loaded);
+  EXPECT_EQ(saved.EndTime, DateTime(2019, 1, 2));
+
+  // A template authored at another scale is first brought back to (1, 1, 1).
+  original->transform().SetLocalScale({2, 2, 1});
+  Animal& big = Place<Animal>(*original);
+  big.Rotate();
+  EXPECT_FALSE(big.Rotated);
+  EXPECT_EQ(big.transform().localScale(), (engine::Vec3{1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace farm

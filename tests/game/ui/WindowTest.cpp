@@ -1,0 +1,155 @@
+// Windows: the open and close events (raised before the flag changes), the animator triggers,
+// and the bottom panel's button swap.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Animator.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/core/EventsManager.hpp"
+#include "game/ui/CommonAnimator.hpp"
+#include "game/ui/DownButtonsPanel.hpp"
+#include "tests/game/support/EventRecorder.hpp"
+
+namespace farm {
+namespace {
+
+using ::testing::ElementsAre;
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EventsManager::ResetForTests(); }
+  void TearDown() override { EventsManager::ResetForTests(); }
+
+  engine::Scene scene;
+};
+
+TEST_F(WindowTest, OpensAndClosesOnceWithListenersSeeingTheOldState) {
+  CommonAnimator* window = nullptr;
+  engine::Animator* anim = nullptr;
+  {
+    auto loading = scene.BeginLoading();
+    engine::SceneObject& object = scene.CreateObject("CancelBuild");
+    anim = &object.AddComponent<engine::Animator>();
+    window = &object.AddComponent<CommonAnimator>();
+    window->anim = anim;
+  }
+  scene.RunFrame(0.02f);
+
+  std::vector<std::string> seen;
+  const auto opened = OpenWindow::Callable(this, [&seen](Window* w) {
+    seen.push_back(std::string("open, was ") + (w->Opened() ? "open" : "closed"));
+  });
+  const auto closed = CloseWindow::Callable(this, [&seen](Window* w) {
+    seen.push_back(std::string("close, was ") + (w->Opened() ? "open" : "closed"));
+  });
+  EventsManager::OpenWindowHandler.Subscribe(opened);
+  EventsManager::CloseWindowHandler.Subscribe(closed);
+  EventRecorder opens(EventsManager::OpenWindowHandler);
+
+  window->Open();
+  window->Open();
+  EXPECT_TRUE(window->Opened());
+  window->Close();
+  EXPECT_FALSE(window->Opened());
+
+  EXPECT_THAT(seen, ElementsAre("open, was closed", "close, was open"));
+  EXPECT_THAT(opens.Values<0>(), ElementsAre(window));
+  EXPECT_THAT(anim->triggerHistory(), ElementsAre("Open", "Close"));
+  EXPECT_EQ(window->animator(), anim);
+}
+
+TEST_F(WindowTest, ClosingAClosedWindowDoesNothing) {
+  CommonAnimator* window = nullptr;
+  engine::Animator* anim = nullptr;
+  {
+    auto loading = scene.BeginLoading();
+    engine::SceneObject& object = scene.CreateObject("Window");
+    anim = &object.AddComponent<engine::Animator>();
+    window = &object.AddComponent<CommonAnimator>();
+    window->SetAnimator(anim);
+  }
+  scene.RunFrame(0.02f);
+  EventRecorder closes(EventsManager::CloseWindowHandler);
+  window->Close();
+  EXPECT_TRUE(closes.empty());
+  EXPECT_TRUE(anim->triggerHistory().empty());
+  EXPECT_FALSE(window->Opened());
+}
+
+class DownButtonsPanelTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    auto loading = scene.BeginLoading();
+    engine::SceneObject& object = scene.CreateObject("DownButtons");
+    anim = &object.AddComponent<engine::Animator>();
+    panel = &object.AddComponent<DownButtonsPanel>();
+    openB = &scene.CreateObject("OpenB").AddComponent<engine::Button>();
+    closeB = &scene.CreateObject("CloseB").AddComponent<engine::Button>();
+    panel->anim = anim;
+    panel->OpenB = openB;
+    panel->CloseB = closeB;
+  }
+  void Start() { scene.RunFrame(0.02f); }
+  bool OpenShown() const { return openB->object().activeSelf(); }
+  bool CloseShown() const { return closeB->object().activeSelf(); }
+
+  engine::Animator* anim = nullptr;
+  DownButtonsPanel* panel = nullptr;
+  engine::Button* openB = nullptr;
+  engine::Button* closeB = nullptr;
+};
+
+TEST_F(DownButtonsPanelTest, ItsButtonsOpenAndCloseItAndSwap) {
+  Start();
+  openB->Click();
+  EXPECT_TRUE(panel->Opened());
+  EXPECT_FALSE(OpenShown());
+  EXPECT_TRUE(CloseShown());
+  closeB->Click();
+  EXPECT_FALSE(panel->Opened());
+  EXPECT_TRUE(OpenShown());
+  EXPECT_FALSE(CloseShown());
+  EXPECT_THAT(anim->triggerHistory(), ElementsAre("Open", "Close"));
+}
+
+TEST_F(DownButtonsPanelTest, SwapsTheButtonsEvenWhenTheWindowDoesNotChange) {
+  // The scene shows both: a close of the closed panel still sets the buttons right.
+  Start();
+  EventRecorder closes(EventsManager::CloseWindowHandler);
+  panel->Close();
+  EXPECT_TRUE(OpenShown());
+  EXPECT_FALSE(CloseShown());
+  EXPECT_TRUE(closes.empty());
+  panel->Open();
+  panel->Open();
+  EXPECT_FALSE(OpenShown());
+  EXPECT_TRUE(CloseShown());
+  EXPECT_THAT(anim->triggerHistory(), ElementsAre("Open"));
+}
+
+TEST_F(DownButtonsPanelTest, OpeningTheShopFoldsIt) {
+  Start();
+  panel->Open();
+  EventRecorder closes(EventsManager::CloseWindowHandler);
+  EventsManager::OnOpenShop();
+  EXPECT_FALSE(panel->Opened());
+  EXPECT_THAT(closes.Values<0>(), ElementsAre(panel));
+  EXPECT_TRUE(OpenShown());
+  EXPECT_FALSE(CloseShown());
+}
+
+TEST_F(DownButtonsPanelTest, ADestroyedPanelNoLongerHearsTheShop) {
+  Start();
+  scene.Destroy(panel->object());
+  scene.RunFrame(0.02f);
+  EXPECT_NO_THROW(EventsManager::OnOpenShop());
+  EXPECT_EQ(EventsManager::onOpenShop.HandlerCount(), 0u);
+}
+
+}  // namespace
+}  // namespace farm
