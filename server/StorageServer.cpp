@@ -5,11 +5,11 @@
 #include <sys/socket.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/platform/Log.hpp"
 #include "engine/time/SystemClock.hpp"
 
 namespace storage {
@@ -41,16 +41,12 @@ std::string LoggedPath(const std::string& path) {
   return out;
 }
 
-void WriteToStandardError(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
-}
-
 }  // namespace
 
 StorageServer::StorageServer(std::unique_ptr<StorageBackend> backend, ServerOptions options)
     : backend_(std::move(backend)), options_(std::move(options)) {
   if (options_.threads == 0) options_.threads = 1;
-  if (!options_.log) options_.log = WriteToStandardError;
+  if (!options_.log) options_.log = [](const std::string& line) { engine::Log::Line(line); };
   if (!options_.clock) options_.clock = std::make_shared<engine::SystemClock>();
   backend_description_ = backend_->Describe();
   service_ =

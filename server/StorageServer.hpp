@@ -30,7 +30,7 @@ struct ServerOptions {
   std::size_t max_body = 8 * 1024 * 1024;
   // Worker threads; each serves one connection at a time and uses one database connection.
   std::size_t threads = 32;
-  // The request log; standard error when empty.
+  // The request log; the platform's log (standard error unless redirected) when empty.
   LogSink log;
   // Where the time request takes the local date and time from; the system clock when empty.
   std::shared_ptr<const engine::Clock> clock;
