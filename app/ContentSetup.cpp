@@ -3,16 +3,17 @@
 #include "engine/physics/PhysicsTypes.hpp"
 #include "engine/render/DrawingAssets.hpp"
 #include "engine/ui/InterfaceTypes.hpp"
-#include "game/core/CoreTypes.hpp"
+#include "game/core/GameTypes.hpp"
 
 namespace farm::app {
 
 engine::ContentTypes GameContentTypes() {
   engine::ContentTypes types;
   engine::RegisterPhysicsTypes(types);
+  // Textures and sprites from SVG and PNG files, SpriteRenderer and Camera.
   engine::RegisterDrawingContent(types);
   engine::RegisterInterfaceTypes(types);
-  RegisterCoreTypes(types);
+  RegisterGameTypes(types);
   return types;
 }
 

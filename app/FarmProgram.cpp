@@ -21,6 +21,7 @@
 #include "engine/time/SystemClock.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/PainterBridge.hpp"
+#include "game/core/GameDump.hpp"
 
 namespace farm::app {
 
@@ -77,6 +78,8 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
     const engine::Vec2 at = pointer->ScreenPosition();
     return nlohmann::json{{"held", pointer->Held()}, {"position", {at.x, at.y}}};
   });
+  // The objects' kinds, records and readiness, the player's numbers, the placement.
+  AddGameDump(dump);
   if (!options.script.empty() || options.headless) {
     p.scripted_pointer_ = &scene.AddService(std::make_unique<engine::ScriptedPointerSource>());
   }
@@ -99,6 +102,7 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
   if (renderer == nullptr)
     renderer = engine::Renderer::CreateOffscreen(options.width, options.height);
   p.renderer_ = &scene.AddService(std::move(renderer));
+  // The interface is drawn over the sprites.
   engine::AddInterfaceDrawPass(*p.renderer_);
 
   const engine::ContentTypes types = GameContentTypes();

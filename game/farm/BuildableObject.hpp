@@ -7,6 +7,7 @@
 
 #include "engine/assets/AssetRef.hpp"
 #include "engine/assets/Record.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "game/farm/Buildable.hpp"
 #include "game/farm/Item.hpp"
@@ -31,7 +32,7 @@ class BuildableObject : public engine::RecordOf<BuildableObject> {
   engine::AssetRef<Item> ItemProfit;
   std::int32_t MinLevel = 0;
   engine::Ref<Buildable> objectTemplate;
-  const engine::Sprite* Preview = nullptr;
+  engine::AssetRef<const engine::Sprite> Preview;
 
   template <class V>
   void Fields(V& v) {
@@ -44,6 +45,7 @@ class BuildableObject : public engine::RecordOf<BuildableObject> {
     v("ItemProfit", ItemProfit);
     v("MinLevel", MinLevel);
     v("objectTemplate", objectTemplate);
+    v("Preview", Preview);
   }
 };
 

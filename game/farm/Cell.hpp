@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
+#include "engine/assets/AssetRef.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/scene/Vector.hpp"
 #include "game/core/EventSubscriptions.hpp"
+#include "game/farm/Item.hpp"
 
 namespace farm {
-
-class Item;
 
 class Cell : public engine::ComponentOf<Cell> {
  public:
@@ -23,9 +23,9 @@ class Cell : public engine::ComponentOf<Cell> {
   // Total growth applied so far.
   std::int32_t ScaleFactor = 0;
   // The items that grow the cell by 1, 2 and 3 (compared by identity).
-  Item* x1 = nullptr;
-  Item* x2 = nullptr;
-  Item* x3 = nullptr;
+  engine::AssetRef<Item> x1;
+  engine::AssetRef<Item> x2;
+  engine::AssetRef<Item> x3;
   engine::Ref<engine::Transform> tr;
   // The last growth step applied.
   engine::Vec3 scaleVector{};
@@ -42,6 +42,9 @@ class Cell : public engine::ComponentOf<Cell> {
   template <class V>
   void Fields(V& v) {
     v("ScaleFactor", ScaleFactor);
+    v("x1", x1);
+    v("x2", x2);
+    v("x3", x3);
     v("tr", tr);
     v("scaleVector", scaleVector);
   }

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/assets/AssetRef.hpp"
 #include "engine/assets/Record.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "game/farm/Buildable.hpp"
 
@@ -22,7 +24,7 @@ class Item : public engine::RecordOf<Item> {
   // Decides the inventory section the item is shown in.
   enum class Type : std::int32_t { Booster = 0, Technic = 1, Product = 2, FromShop = 3 };
 
-  const engine::Sprite* Icon = nullptr;
+  engine::AssetRef<const engine::Sprite> Icon;
   std::string Name;
   Type type = Type::Booster;
   // Template of the object that using the item places (none for items that place nothing).
@@ -33,6 +35,7 @@ class Item : public engine::RecordOf<Item> {
 
   template <class V>
   void Fields(V& v) {
+    v("Icon", Icon);
     v("Name", Name);
     v("type", type);
     v("buildable", buildable);

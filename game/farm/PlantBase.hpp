@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/assets/AssetRef.hpp"
+#include "engine/render/Sprite.hpp"
 #include "game/farm/BuildableKind.hpp"
 #include "game/farm/Plant.hpp"
 
@@ -17,7 +19,7 @@ class PlantBase : public BuildableKind<PlantBase> {
   static constexpr const char* kTypeName = "PlantBase";
 
   // Picture of the bed for its shop entry.
-  const engine::Sprite* BuildingSprite = nullptr;
+  engine::AssetRef<const engine::Sprite> BuildingSprite;
   std::string ObjectName;
   engine::Ref<Plant> OccupedBy;
 
@@ -36,6 +38,7 @@ class PlantBase : public BuildableKind<PlantBase> {
   template <class V>
   void Fields(V& v) {
     BuildableKind<PlantBase>::Fields(v);
+    v("BuildingSprite", BuildingSprite);
     v("ObjectName", ObjectName);
     v("OccupedBy", OccupedBy);
   }

@@ -1,0 +1,15 @@
+#include "game/core/GameDump.hpp"
+
+#include "game/farm/FarmDump.hpp"
+#include "game/placement/PlacementDump.hpp"
+#include "game/progression/ProgressionDump.hpp"
+
+namespace farm {
+
+void AddGameDump(engine::StateDump& dump) {
+  AddFarmDump(dump);
+  AddProgressionDump(dump);
+  AddPlacementDump(dump);
+}
+
+}  // namespace farm

@@ -1,0 +1,21 @@
+#include "game/core/GameTypes.hpp"
+
+#include "game/core/CoreTypes.hpp"
+#include "game/farm/FarmTypes.hpp"
+#include "game/placement/PlacementTypes.hpp"
+#include "game/progression/ProgressionTypes.hpp"
+#include "game/shop/ShopTypes.hpp"
+#include "game/ui/WindowTypes.hpp"
+
+namespace farm {
+
+void RegisterGameTypes(engine::ContentTypes& types) {
+  RegisterCoreTypes(types);
+  RegisterFarmTypes(types);
+  RegisterProgressionTypes(types);
+  RegisterPlacementTypes(types);
+  RegisterShopTypes(types);
+  RegisterWindowTypes(types);
+}
+
+}  // namespace farm

@@ -1,0 +1,89 @@
+#include "game/farm/FarmDump.hpp"
+
+#include <string>
+
+#include "engine/input/StateDump.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "game/farm/BuildableObject.hpp"
+#include "game/farm/Cell.hpp"
+#include "game/farm/Plant.hpp"
+#include "game/farm/PlantBase.hpp"
+
+namespace farm {
+
+namespace {
+
+const char* TypeText(Buildable::Type type) {
+  switch (type) {
+    case Buildable::Type::Plant:
+      return "Plant";
+    case Buildable::Type::Building:
+      return "Building";
+    case Buildable::Type::Decoration:
+      return "Decoration";
+    case Buildable::Type::Animal:
+      return "Animal";
+    case Buildable::Type::PlantBase:
+      return "PlantBase";
+  }
+  return "?";
+}
+
+// The stage renderer a crop shows now.
+const char* StageText(const Plant& plant) {
+  const engine::SpriteRenderer* current = plant.spriteRenderer();
+  if (current == nullptr) return "none";
+  if (current == plant.DrySR.get()) return "Dry";
+  if (current == plant.MatureSR.get()) return "Mature";
+  if (current == plant.SproutSR.get()) return "Sprout";
+  if (current == plant.SeedsSR.get()) return "Seeds";
+  return "?";
+}
+
+nlohmann::json PathOf(const engine::Component* component) {
+  if (component == nullptr) return nullptr;
+  return component->object().Path();
+}
+
+void AddBuildableFields(const Buildable& b, nlohmann::json& entry) {
+  entry["kind"] = std::string(b.TypeName());
+  entry["type"] = TypeText(b.type());
+  entry["record"] = b.buildableObject != nullptr ? nlohmann::json(b.buildableObject->name())
+                                                 : nlohmann::json(nullptr);
+  entry["recordName"] = b.buildableObject != nullptr ? nlohmann::json(b.buildableObject->Name)
+                                                     : nlohmann::json(nullptr);
+  entry["objectName"] = b.objectName();
+  entry["Ready"] = b.Ready();
+  entry["CanBuilded"] = b.CanBuilded;
+  entry["InCell"] = b.InCell;
+  entry["Moving"] = b.Moving;
+  // Switched on once its placement is confirmed.
+  entry["placed"] = b.enabled() || b.HadFirstFrame();
+  entry["Position"] = {b.Position.x, b.Position.y};
+  if (const engine::SpriteRenderer* sr = b.spriteRenderer()) {
+    const engine::Color c = sr->color();
+    entry["tint"] = {c.r, c.g, c.b, c.a};
+  }
+  if (const auto* plant = dynamic_cast<const Plant*>(&b)) {
+    entry["stage"] = StageText(*plant);
+    entry["TimeLeftTXT"] = plant->TimeLeftTXT;
+    entry["bed"] = PathOf(plant->ParentPB.get());
+  }
+  if (const auto* bed = dynamic_cast<const PlantBase*>(&b)) {
+    entry["crop"] = PathOf(bed->OccupedBy.get());
+  }
+}
+
+}  // namespace
+
+void AddFarmDump(engine::StateDump& dump) {
+  dump.AddObjectFields([](const engine::SceneObject& object, nlohmann::json& entry) {
+    if (const auto* b = object.GetComponent<Buildable>()) AddBuildableFields(*b, entry);
+    if (const auto* cell = object.GetComponent<Cell>()) {
+      entry["kind"] = "Cell";
+      entry["ScaleFactor"] = cell->ScaleFactor;
+    }
+  });
+}
+
+}  // namespace farm

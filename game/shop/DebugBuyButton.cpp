@@ -1,0 +1,31 @@
+#include "game/shop/DebugBuyButton.hpp"
+
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/core/EventsManager.hpp"
+#include "game/farm/BuildableObject.hpp"
+
+namespace farm {
+
+void DebugBuyButton::OnFirstFrame() {
+  if (BuildableObject* entry = Entry.get()) {
+    if (Buildable* t = entry->objectTemplate.get()) {
+      t->set_Profit(entry->Profit);
+      t->set_CrystallProfit(entry->CrystalProfit);
+      t->set_ItemProfit(entry->ItemProfit.get());
+      t->buildableObject = entry;
+    }
+  }
+  if (auto* button = object().GetComponent<engine::Button>()) {
+    button->AddClick([this] { Buy(); });
+  }
+}
+
+void DebugBuyButton::Buy() {
+  BuildableObject* entry = Entry.get();
+  if (entry == nullptr || !entry->objectTemplate) return;
+  EventsManager::OnConfirmBuy(false, entry->objectTemplate.get(), entry->Price, entry->crystalPrice,
+                              false);
+}
+
+}  // namespace farm
