@@ -11,10 +11,6 @@
 #include "engine/scene/SceneObject.hpp"
 #include "game/farm/Buildable.hpp"
 
-namespace engine {
-class Sprite;
-}
-
 namespace farm {
 
 class Item : public engine::RecordOf<Item> {
@@ -43,3 +39,11 @@ class Item : public engine::RecordOf<Item> {
 };
 
 }  // namespace farm
+
+// Content files may name an item's kind ("type": "Product") instead of giving its number.
+template <>
+struct engine::EnumNames<farm::Item::Type> {
+  static constexpr engine::EnumName kNames[] = {
+      {"Booster", 0}, {"Technic", 1}, {"Product", 2}, {"FromShop", 3}};
+  static std::span<const engine::EnumName> names() { return kNames; }
+};
