@@ -97,7 +97,7 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
     }
   }
   scene.AddService(std::make_unique<engine::PhysicsWorld>());
-  // Presses on widgets first, then on plot objects (step 3).
+  // Step 3: widgets first, then the scene objects under the pointer.
   scene.AddService(std::make_unique<engine::EventSystem>());
   if (renderer == nullptr)
     renderer = engine::Renderer::CreateOffscreen(options.width, options.height);

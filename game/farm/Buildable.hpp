@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/assets/AssetRef.hpp"
 #include "engine/scene/Vector.hpp"
 #include "game/farm/Purchased.hpp"
 
@@ -55,7 +56,7 @@ class Buildable : public Purchased {
   // Where the object stands on the plot, taken when its placement is confirmed.
   engine::Vec2 Position{};
   // The catalogue record the object was bought from (shared, not owned).
-  const BuildableObject* buildableObject = nullptr;
+  engine::AssetRef<const BuildableObject> buildableObject;
   // The object may be put down where it now stands.
   bool CanBuilded = false;
   // Already on the plot and being moved.
@@ -80,6 +81,7 @@ class Buildable : public Purchased {
   template <class V>
   void Fields(V& v) {
     v("Position", Position);
+    v("buildableObject", buildableObject);
     v("CanBuilded", CanBuilded);
     v("Moving", Moving);
     v("InCell", InCell);
@@ -90,3 +92,7 @@ class Buildable : public Purchased {
 };
 
 }  // namespace farm
+
+// The record handle above and the records' handles to templates each need the other side
+// complete wherever objects or records are made, so the records come with this header.
+#include "game/farm/BuildableObject.hpp"  // IWYU pragma: export

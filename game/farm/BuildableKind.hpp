@@ -25,7 +25,7 @@ class BuildableKind : public engine::ComponentOf<Derived, Buildable> {
   void set_spriteRenderer(engine::SpriteRenderer* value) override { sprite_renderer_ = value; }
   std::int32_t Profit() const override { return profit_; }
   void set_Profit(std::int32_t value) override { profit_ = value; }
-  Item* ItemProfit() const override { return item_profit_; }
+  Item* ItemProfit() const override { return item_profit_.get(); }
   void set_ItemProfit(Item* value) override { item_profit_ = value; }
   bool CrystallProfit() const override { return crystall_profit_; }
   void set_CrystallProfit(bool value) override { crystall_profit_ = value; }
@@ -40,6 +40,7 @@ class BuildableKind : public engine::ComponentOf<Derived, Buildable> {
     v("Description", description_);
     v("spriteRenderer", sprite_renderer_);
     v("Profit", profit_);
+    v("ItemProfit", item_profit_);
     v("CrystallProfit", crystall_profit_);
     v("Ready", ready_);
   }
@@ -50,7 +51,7 @@ class BuildableKind : public engine::ComponentOf<Derived, Buildable> {
   std::string description_;
   engine::Ref<engine::SpriteRenderer> sprite_renderer_;
   std::int32_t profit_ = 0;
-  Item* item_profit_ = nullptr;
+  engine::AssetRef<Item> item_profit_;
   bool crystall_profit_ = false;
   bool ready_ = false;
 };

@@ -12,10 +12,6 @@
 #include "game/farm/Buildable.hpp"
 #include "game/farm/Item.hpp"
 
-namespace engine {
-class Sprite;
-}
-
 namespace farm {
 
 class BuildableObject : public engine::RecordOf<BuildableObject> {

@@ -4,13 +4,11 @@
 
 #include <string>
 
+#include "engine/assets/AssetRef.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/time/DateTime.hpp"
 #include "engine/time/TimeSpan.hpp"
 #include "game/farm/BuildableKind.hpp"
-
-namespace engine {
-class Sprite;
-}
 
 namespace farm {
 
@@ -19,7 +17,7 @@ class Building : public BuildableKind<Building> {
   static constexpr const char* kTypeName = "Building";
 
   // The renderer's sprite when the object was made, for the shop entry.
-  const engine::Sprite* BuildingSprite = nullptr;
+  engine::AssetRef<const engine::Sprite> BuildingSprite;
   float BuildingTimeSec = 10;
   std::string ObjectName;
   engine::DateTime BuildedTime;
@@ -47,6 +45,7 @@ class Building : public BuildableKind<Building> {
   template <class V>
   void Fields(V& v) {
     BuildableKind<Building>::Fields(v);
+    v("BuildingSprite", BuildingSprite);
     v("BuildingTimeSec", BuildingTimeSec);
     v("ObjectName", ObjectName);
     v("Loaded", Loaded);

@@ -11,10 +11,6 @@
 #include "engine/scene/SceneObject.hpp"
 #include "game/farm/Buildable.hpp"
 
-namespace engine {
-class Sprite;
-}
-
 namespace farm {
 
 class Item : public engine::RecordOf<Item> {
@@ -44,7 +40,7 @@ class Item : public engine::RecordOf<Item> {
 
 }  // namespace farm
 
-// Data files name the item kinds.
+// Content files may name an item's kind ("type": "Product") instead of giving its number.
 template <>
 struct engine::EnumNames<farm::Item::Type> {
   static constexpr engine::EnumName kNames[] = {

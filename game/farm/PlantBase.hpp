@@ -8,10 +8,6 @@
 #include "game/farm/BuildableKind.hpp"
 #include "game/farm/Plant.hpp"
 
-namespace engine {
-class Sprite;
-}
-
 namespace farm {
 
 class PlantBase : public BuildableKind<PlantBase> {

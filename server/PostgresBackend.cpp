@@ -1,0 +1,186 @@
+// The PostgreSQL backend (libpq): a connection per worker, prepared statements only.
+#include "server/PostgresBackend.hpp"
+
+#include <libpq-fe.h>
+
+#include <array>
+#include <memory>
+
+namespace storage {
+
+namespace {
+
+// The token hash is a uniformly spread SHA-256 digest, so a primary key that starts with it
+// spreads rows evenly over the ranges or shards of a distributed database: no hot spot.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS storage_users ("
+    "  token_hash bytea PRIMARY KEY"
+    ");"
+    "CREATE TABLE IF NOT EXISTS storage_values ("
+    "  token_hash bytea NOT NULL,"
+    "  key bytea NOT NULL,"
+    "  value bytea,"
+    "  PRIMARY KEY (token_hash, key)"
+    ");";
+
+constexpr Oid kByteaOid = 17;
+
+struct StatementText {
+  const char* name;
+  const char* sql;
+  int params;
+};
+
+enum Statement { kAddUser, kHasUser, kCreateKey, kReadValue, kWriteValue, kRemoveKey, kCount };
+
+constexpr std::array<StatementText, kCount> kStatements = {{
+    {"add_user", "INSERT INTO storage_users (token_hash) VALUES ($1)", 1},
+    {"has_user", "SELECT 1 FROM storage_users WHERE token_hash = $1", 1},
+    {"create_key",
+     "INSERT INTO storage_values (token_hash, key, value) SELECT $1, $2, NULL::bytea"
+     " WHERE EXISTS (SELECT 1 FROM storage_users WHERE token_hash = $1)"
+     " ON CONFLICT (token_hash, key) DO NOTHING",
+     2},
+    {"read_value", "SELECT value FROM storage_values WHERE token_hash = $1 AND key = $2", 2},
+    {"write_value",
+     "INSERT INTO storage_values (token_hash, key, value) SELECT $1, $2, $3"
+     " WHERE EXISTS (SELECT 1 FROM storage_users WHERE token_hash = $1)"
+     " ON CONFLICT (token_hash, key) DO UPDATE SET value = EXCLUDED.value",
+     3},
+    {"remove_key", "DELETE FROM storage_values WHERE token_hash = $1 AND key = $2", 2},
+}};
+
+struct ConnectionCloser {
+  void operator()(PGconn* conn) const { PQfinish(conn); }
+};
+struct ResultClearer {
+  void operator()(PGresult* result) const { PQclear(result); }
+};
+using ConnectionHandle = std::unique_ptr<PGconn, ConnectionCloser>;
+using ResultHandle = std::unique_ptr<PGresult, ResultClearer>;
+
+void IgnoreNotice(void*, const char*) {}
+
+ConnectionHandle Open(const std::string& conninfo) {
+  ConnectionHandle conn(PQconnectdb(conninfo.c_str()));
+  if (!conn) throw StorageError("postgresql: out of memory");
+  if (PQstatus(conn.get()) != CONNECTION_OK) {
+    throw StorageError(std::string("postgresql: can't connect: ") + PQerrorMessage(conn.get()));
+  }
+  // Notices ("relation already exists, skipping") are not worth a log line.
+  PQsetNoticeProcessor(conn.get(), IgnoreNotice, nullptr);
+  return conn;
+}
+
+class PostgresConnection final : public StorageConnection {
+ public:
+  explicit PostgresConnection(const std::string& conninfo) : conn_(Open(conninfo)) {
+    const std::array<Oid, 3> types = {kByteaOid, kByteaOid, kByteaOid};
+    for (const StatementText& statement : kStatements) {
+      ResultHandle result(
+          PQprepare(conn_.get(), statement.name, statement.sql, statement.params, types.data()));
+      Check(result.get(), PGRES_COMMAND_OK, "prepare");
+    }
+  }
+
+  void AddUser(std::string_view token_hash) override { Execute(kAddUser, {token_hash}); }
+  bool HasUser(std::string_view token_hash) override {
+    return PQntuples(Execute(kHasUser, {token_hash}).get()) > 0;
+  }
+  bool CreateKey(std::string_view token_hash, std::string_view key) override {
+    return Changed(Execute(kCreateKey, {token_hash, key}).get());
+  }
+  StoredValue ReadValue(std::string_view token_hash, std::string_view key) override {
+    const ResultHandle result = Execute(kReadValue, {token_hash, key});
+    StoredValue stored;
+    if (PQntuples(result.get()) == 0) return stored;
+    stored.exists = true;
+    if (!PQgetisnull(result.get(), 0, 0)) {
+      stored.value = std::string(PQgetvalue(result.get(), 0, 0),
+                                 static_cast<std::size_t>(PQgetlength(result.get(), 0, 0)));
+    }
+    return stored;
+  }
+  bool WriteValue(std::string_view token_hash, std::string_view key,
+                  std::string_view value) override {
+    return Changed(Execute(kWriteValue, {token_hash, key, value}).get());
+  }
+  bool RemoveKey(std::string_view token_hash, std::string_view key) override {
+    return Changed(Execute(kRemoveKey, {token_hash, key}).get());
+  }
+  bool IsUsable() const override { return PQstatus(conn_.get()) == CONNECTION_OK; }
+
+ private:
+  // Runs a prepared statement with binary parameters and a binary result.
+  ResultHandle Execute(Statement which, std::initializer_list<std::string_view> params) {
+    std::array<const char*, 3> values{};
+    std::array<int, 3> lengths{};
+    std::array<int, 3> formats{};
+    int count = 0;
+    for (const std::string_view param : params) {
+      values[count] = param.data() ? param.data() : "";
+      lengths[count] = static_cast<int>(param.size());
+      formats[count] = 1;
+      ++count;
+    }
+    ResultHandle result(PQexecPrepared(conn_.get(), kStatements[which].name, count, values.data(),
+                                       lengths.data(), formats.data(), 1));
+    const ExecStatusType expected =
+        which == kHasUser || which == kReadValue ? PGRES_TUPLES_OK : PGRES_COMMAND_OK;
+    Check(result.get(), expected, kStatements[which].name);
+    return result;
+  }
+
+  static bool Changed(const PGresult* result) {
+    const char* tuples = PQcmdTuples(const_cast<PGresult*>(result));
+    return tuples[0] != '\0' && !(tuples[0] == '0' && tuples[1] == '\0');
+  }
+
+  void Check(const PGresult* result, ExecStatusType expected, const char* what) {
+    if (result && PQresultStatus(result) == expected) return;
+    const char* message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn_.get());
+    throw StorageError(std::string("postgresql ") + what + ": " + message);
+  }
+
+  ConnectionHandle conn_;
+};
+
+}  // namespace
+
+PostgresBackend::PostgresBackend(std::string conninfo) : conninfo_(std::move(conninfo)) {
+  ConnectionHandle conn = Open(conninfo_);
+  // Several service hosts starting at once may race to create the tables; the loser of the
+  // race finds them on its second try.
+  for (int attempt = 0;; ++attempt) {
+    ResultHandle result(PQexec(conn.get(), kSchema));
+    if (PQresultStatus(result.get()) == PGRES_COMMAND_OK) break;
+    if (attempt == 1) {
+      throw StorageError(std::string("postgresql: can't create the tables: ") +
+                         PQresultErrorMessage(result.get()));
+    }
+  }
+}
+
+std::unique_ptr<StorageConnection> PostgresBackend::Connect() {
+  return std::make_unique<PostgresConnection>(conninfo_);
+}
+
+std::string PostgresBackend::Describe() const {
+  // Only where the database is, never the password the connection string may carry.
+  std::string description = "postgresql";
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(conninfo_.c_str(), &error);
+  PQfreemem(error);
+  if (!options) return description;
+  for (PQconninfoOption* option = options; option->keyword; ++option) {
+    const std::string keyword = option->keyword;
+    if (option->val &&
+        (keyword == "host" || keyword == "port" || keyword == "dbname" || keyword == "user")) {
+      description += " " + keyword + "=" + option->val;
+    }
+  }
+  PQconninfoFree(options);
+  return description;
+}
+
+}  // namespace storage

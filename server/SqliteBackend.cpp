@@ -1,0 +1,181 @@
+// The SQLite backend: one database file in WAL mode, a connection per worker.
+#include "server/SqliteBackend.hpp"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <mutex>
+
+namespace storage {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS storage_users ("
+    "  token_hash BLOB PRIMARY KEY NOT NULL"
+    ") WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS storage_values ("
+    "  token_hash BLOB NOT NULL,"
+    "  key BLOB NOT NULL,"
+    "  value BLOB,"
+    "  PRIMARY KEY (token_hash, key)"
+    ");";
+
+enum Statement { kAddUser, kHasUser, kCreateKey, kReadValue, kWriteValue, kRemoveKey, kCount };
+
+constexpr std::array<const char*, kCount> kStatements = {
+    "INSERT INTO storage_users (token_hash) VALUES (?1)",
+    "SELECT 1 FROM storage_users WHERE token_hash = ?1",
+    "INSERT INTO storage_values (token_hash, key, value) SELECT ?1, ?2, NULL"
+    " WHERE EXISTS (SELECT 1 FROM storage_users WHERE token_hash = ?1)"
+    " ON CONFLICT (token_hash, key) DO NOTHING",
+    "SELECT value FROM storage_values WHERE token_hash = ?1 AND key = ?2",
+    "INSERT INTO storage_values (token_hash, key, value) SELECT ?1, ?2, ?3"
+    " WHERE EXISTS (SELECT 1 FROM storage_users WHERE token_hash = ?1)"
+    " ON CONFLICT (token_hash, key) DO UPDATE SET value = excluded.value",
+    "DELETE FROM storage_values WHERE token_hash = ?1 AND key = ?2",
+};
+
+class SqliteConnection final : public StorageConnection {
+ public:
+  SqliteConnection(const std::string& path, bool create_tables, std::mutex& write_lock)
+      : write_lock_(write_lock) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+      const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw StorageError("can't open " + path + ": " + message);
+    }
+    try {
+      sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+      Execute("PRAGMA journal_mode=WAL");
+      Execute("PRAGMA synchronous=FULL");
+      if (create_tables) Execute(kSchema);
+      for (std::size_t i = 0; i < kStatements.size(); ++i) {
+        if (sqlite3_prepare_v3(db_, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i],
+                               nullptr) != SQLITE_OK) {
+          Fail("prepare");
+        }
+      }
+    } catch (...) {
+      Close();
+      throw;
+    }
+  }
+  ~SqliteConnection() override { Close(); }
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  void AddUser(std::string_view token_hash) override { Run(kAddUser, {token_hash}); }
+  bool HasUser(std::string_view token_hash) override {
+    return Query(kHasUser, {token_hash}, nullptr);
+  }
+  bool CreateKey(std::string_view token_hash, std::string_view key) override {
+    return Run(kCreateKey, {token_hash, key}) > 0;
+  }
+  StoredValue ReadValue(std::string_view token_hash, std::string_view key) override {
+    StoredValue stored;
+    stored.exists = Query(kReadValue, {token_hash, key}, &stored.value);
+    return stored;
+  }
+  bool WriteValue(std::string_view token_hash, std::string_view key,
+                  std::string_view value) override {
+    return Run(kWriteValue, {token_hash, key, value}) > 0;
+  }
+  bool RemoveKey(std::string_view token_hash, std::string_view key) override {
+    return Run(kRemoveKey, {token_hash, key}) > 0;
+  }
+
+ private:
+  // Resets the statement (and its bindings) however the step ends.
+  class Binding {
+   public:
+    explicit Binding(sqlite3_stmt* statement) : statement_(statement) {}
+    ~Binding() {
+      sqlite3_reset(statement_);
+      sqlite3_clear_bindings(statement_);
+    }
+    Binding(const Binding&) = delete;
+    Binding& operator=(const Binding&) = delete;
+
+   private:
+    sqlite3_stmt* statement_;
+  };
+
+  void Bind(sqlite3_stmt* statement, std::initializer_list<std::string_view> blobs) {
+    int index = 1;
+    for (const std::string_view blob : blobs) {
+      // A zero-length blob still binds as a blob (not NULL) when given a non-null pointer.
+      const char* data = blob.data() ? blob.data() : "";
+      if (sqlite3_bind_blob64(statement, index++, data, blob.size(), SQLITE_STATIC) != SQLITE_OK) {
+        Fail("bind");
+      }
+    }
+  }
+
+  // Runs a statement that changes rows; returns how many it changed.
+  int Run(Statement which, std::initializer_list<std::string_view> blobs) {
+    const std::lock_guard lock(write_lock_);
+    sqlite3_stmt* statement = statements_[which];
+    Binding binding(statement);
+    Bind(statement, blobs);
+    if (sqlite3_step(statement) != SQLITE_DONE) Fail("write");
+    return sqlite3_changes(db_);
+  }
+
+  // Runs a query for at most one row; true when there is one. The first column goes to
+  // `value` (nothing for NULL) when asked for.
+  bool Query(Statement which, std::initializer_list<std::string_view> blobs,
+             std::optional<std::string>* value) {
+    sqlite3_stmt* statement = statements_[which];
+    Binding binding(statement);
+    Bind(statement, blobs);
+    const int step = sqlite3_step(statement);
+    if (step == SQLITE_DONE) return false;
+    if (step != SQLITE_ROW) Fail("read");
+    if (value && sqlite3_column_type(statement, 0) != SQLITE_NULL) {
+      const void* data = sqlite3_column_blob(statement, 0);
+      const int size = sqlite3_column_bytes(statement, 0);
+      *value = std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    }
+    return true;
+  }
+
+  void Execute(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail("set-up");
+  }
+
+  [[noreturn]] void Fail(const char* what) {
+    throw StorageError(std::string("sqlite ") + what + ": " + sqlite3_errmsg(db_));
+  }
+
+  void Close() {
+    for (sqlite3_stmt*& statement : statements_) {
+      sqlite3_finalize(statement);
+      statement = nullptr;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+  std::mutex& write_lock_;
+  sqlite3* db_ = nullptr;
+  std::array<sqlite3_stmt*, kCount> statements_{};
+};
+
+}  // namespace
+
+SqliteBackend::SqliteBackend(std::string path) : path_(std::move(path)) {
+  // Opening one connection creates the file and the tables and switches the file to WAL,
+  // so a bad path is reported at start rather than at the first request.
+  SqliteConnection check(path_, true, write_lock_);
+}
+
+std::unique_ptr<StorageConnection> SqliteBackend::Connect() {
+  return std::make_unique<SqliteConnection>(path_, false, write_lock_);
+}
+
+}  // namespace storage

@@ -1,0 +1,29 @@
+// The SQLite backend: one database file in WAL mode, a connection per worker.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "server/StorageBackend.hpp"
+
+namespace storage {
+
+class SqliteBackend final : public StorageBackend {
+ public:
+  // Opens (creating if needed) the database file and its tables. Every connection commits
+  // with synchronous=FULL: an acknowledged write survives a crash of the service and of the
+  // machine. Throws StorageError when the file can't be opened.
+  explicit SqliteBackend(std::string path);
+
+  std::unique_ptr<StorageConnection> Connect() override;
+  std::string Describe() const override { return "sqlite:" + path_; }
+
+ private:
+  std::string path_;
+  // SQLite lets one writer at a time into the file. The service's own writers queue here
+  // instead of sleeping in SQLite's busy handler, which costs long waits under load; the
+  // busy timeout still covers other processes using the same file.
+  std::mutex write_lock_;
+};
+
+}  // namespace storage

@@ -1,0 +1,59 @@
+// The database behind the storage service: one connection per worker, both backends
+// (SQLite, PostgreSQL) with the same two tables keyed by token hash.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace storage {
+
+// A database operation that did not complete; the request answers with the failure text.
+class StorageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a key holds: nothing (no such key), a key created but never written, or a value.
+struct StoredValue {
+  bool exists = false;
+  std::optional<std::string> value;
+};
+
+// One connection, used by one worker at a time. Every operation is a single statement that
+// commits on its own; any failure throws StorageError. Tokens arrive here only as hashes.
+class StorageConnection {
+ public:
+  virtual ~StorageConnection() = default;
+
+  virtual void AddUser(std::string_view token_hash) = 0;
+  virtual bool HasUser(std::string_view token_hash) = 0;
+  // Creates the key with no value unless it exists already (an existing value is kept).
+  // False when the user is unknown or the key was there already.
+  virtual bool CreateKey(std::string_view token_hash, std::string_view key) = 0;
+  virtual StoredValue ReadValue(std::string_view token_hash, std::string_view key) = 0;
+  // Creates or replaces the value; false (and nothing stored) when the user is unknown.
+  virtual bool WriteValue(std::string_view token_hash, std::string_view key,
+                          std::string_view value) = 0;
+  // False when there was no such key.
+  virtual bool RemoveKey(std::string_view token_hash, std::string_view key) = 0;
+  // False once the connection is lost for good: the pool then opens a fresh one.
+  virtual bool IsUsable() const { return true; }
+};
+
+class StorageBackend {
+ public:
+  virtual ~StorageBackend() = default;
+  // Opens a connection; the first one also creates the tables if they are missing.
+  virtual std::unique_ptr<StorageConnection> Connect() = 0;
+  // A description for the log, with no password in it.
+  virtual std::string Describe() const = 0;
+};
+
+// Opens the backend a database URL names: "sqlite:PATH" or "postgresql://..." (also
+// "postgres://..."). Throws std::invalid_argument for any other form.
+std::unique_ptr<StorageBackend> OpenBackend(const std::string& url);
+
+}  // namespace storage

@@ -1,0 +1,136 @@
+// What the storage service answers to each request of the game, independent of HTTP.
+#include "server/StorageService.hpp"
+
+#include "engine/time/DateTimeText.hpp"
+#include "server/Tokens.hpp"
+
+namespace storage {
+
+namespace {
+
+Answer Text(std::string_view body, int status = 200) {
+  return {status, std::string(body)};
+}
+
+// A request the game would never send this way: a clear refusal.
+Answer BadRequest() {
+  return Text(kFailureText, 400);
+}
+
+const std::string* Field(const Form& form, std::string_view name) {
+  const auto found = form.find(name);
+  return found == form.end() ? nullptr : &found->second;
+}
+
+// The token and key fields every keyed request carries.
+struct KeyFields {
+  std::string token_hash;
+  const std::string* key = nullptr;
+};
+
+std::optional<KeyFields> ReadKeyFields(const Form& form) {
+  const std::string* token = Field(form, "token");
+  const std::string* key = Field(form, "key");
+  if (!token || !key || key->size() > kMaxKeyBytes) return std::nullopt;
+  return KeyFields{HashToken(*token), key};
+}
+
+}  // namespace
+
+StorageService::StorageService(StorageBackend& backend, std::size_t connections,
+                               const engine::Clock& clock, LogSink log)
+    : pool_(backend, connections), clock_(clock), log_(std::move(log)) {}
+
+// The service could not do what was asked; the game shows its error overlay. The cause goes
+// to the log: database messages carry token hashes at most, never a token or a document.
+Answer StorageService::StorageFailure(const StorageError& error) {
+  if (log_) log_(std::string("storage failure: ") + error.what());
+  return Text(kFailureText);
+}
+
+std::optional<Answer> StorageService::Handle(std::string_view path, const Form& form) {
+  if (path == "/api/user_storage/new_user") return NewUser();
+  if (path == "/api/user_storage/new_key") return NewKey(form);
+  if (path == "/api/user_storage/get_data") return GetData(form);
+  if (path == "/api/user_storage/write_data") return WriteData(form);
+  if (path == "/api/user_storage/remove_key") return RemoveKey(form);
+  if (path == "/api/tools/time") return Time();
+  return std::nullopt;
+}
+
+Answer StorageService::NewUser() {
+  try {
+    // The token is drawn inside the operation: a retry on a fresh connection issues a
+    // fresh token rather than meeting one that may have been stored already.
+    return Text(pool_.Run([](StorageConnection& db) {
+      std::string token = NewToken();
+      db.AddUser(HashToken(token));
+      return token;
+    }));
+  } catch (const StorageError& error) {
+    return StorageFailure(error);
+  }
+}
+
+Answer StorageService::NewKey(const Form& form) {
+  const auto fields = ReadKeyFields(form);
+  if (!fields) return BadRequest();
+  try {
+    const bool known = pool_.Run([&](StorageConnection& db) {
+      // No row was added either for an unknown user or for a key that exists already.
+      return db.CreateKey(fields->token_hash, *fields->key) || db.HasUser(fields->token_hash);
+    });
+    return Text(known ? kDoneText : kFailureText);
+  } catch (const StorageError& error) {
+    return StorageFailure(error);
+  }
+}
+
+Answer StorageService::GetData(const Form& form) {
+  const auto fields = ReadKeyFields(form);
+  if (!fields) return BadRequest();
+  try {
+    // Values exist only under issued tokens, so a missing row covers both an unknown token
+    // and an unknown key.
+    const StoredValue stored = pool_.Run(
+        [&](StorageConnection& db) { return db.ReadValue(fields->token_hash, *fields->key); });
+    if (!stored.exists) return Text(kInvalidTokenText);
+    return Text(stored.value.value_or(std::string()));
+  } catch (const StorageError& error) {
+    return StorageFailure(error);
+  }
+}
+
+Answer StorageService::WriteData(const Form& form) {
+  const auto fields = ReadKeyFields(form);
+  const std::string* data = Field(form, "data");
+  if (!fields || !data) return BadRequest();
+  try {
+    const bool written = pool_.Run([&](StorageConnection& db) {
+      return db.WriteValue(fields->token_hash, *fields->key, *data);
+    });
+    return Text(written ? kDoneText : kFailureText);
+  } catch (const StorageError& error) {
+    return StorageFailure(error);
+  }
+}
+
+Answer StorageService::RemoveKey(const Form& form) {
+  const auto fields = ReadKeyFields(form);
+  if (!fields) return BadRequest();
+  try {
+    // Removing a key that is already gone still leaves the storage as asked.
+    const bool known = pool_.Run([&](StorageConnection& db) {
+      return db.RemoveKey(fields->token_hash, *fields->key) || db.HasUser(fields->token_hash);
+    });
+    return Text(known ? kDoneText : kFailureText);
+  } catch (const StorageError& error) {
+    return StorageFailure(error);
+  }
+}
+
+Answer StorageService::Time() {
+  return Text(engine::FormatRoundTrip(clock_.Now()));
+}
+
+}  // namespace storage

@@ -1,0 +1,66 @@
+// What the storage service answers to each request of the game, independent of HTTP.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/time/Clock.hpp"
+#include "server/ConnectionPool.hpp"
+#include "server/FormDecoder.hpp"
+#include "server/StorageBackend.hpp"
+
+namespace storage {
+
+// The texts the game looks for.
+inline constexpr std::string_view kFailureText = "666";
+inline constexpr std::string_view kInvalidTokenText =
+    "Error when retrieving data, the key does not exist or if you are sure it is correct, "
+    "contact your API administrator or token invalid";
+inline constexpr std::string_view kDoneText = "OK";
+
+// Longer key names are refused: no key of the game comes near, and a database index entry
+// must stay well under PostgreSQL's limit of about 2.7 KB.
+inline constexpr std::size_t kMaxKeyBytes = 1024;
+
+// Where the service's log lines go (one line per call, no line feed).
+using LogSink = std::function<void(const std::string&)>;
+
+// Every answer the game can meet, the failure text included, comes with status 200: the game
+// goes by the body alone. Requests the game never sends this way (a missing field, a body that
+// is not a form, another method, an unknown path, a body over the limit) are refused with the
+// failure text and an HTTP error status as well.
+struct Answer {
+  int status = 200;
+  std::string body;
+};
+
+class StorageService {
+ public:
+  // `connections`: how many requests may use the database at once (one per worker).
+  // `clock`: where the time request takes the local date and time from; it must outlive
+  // the service.
+  StorageService(StorageBackend& backend, std::size_t connections, const engine::Clock& clock,
+                 LogSink log);
+
+  // The answer to a form posted to `path`, or nothing when no request has that path.
+  std::optional<Answer> Handle(std::string_view path, const Form& form);
+
+  Answer NewUser();
+  Answer NewKey(const Form& form);
+  Answer GetData(const Form& form);
+  Answer WriteData(const Form& form);
+  Answer RemoveKey(const Form& form);
+  Answer Time();
+
+ private:
+  ConnectionPool pool_;
+  const engine::Clock& clock_;
+  LogSink log_;
+
+  Answer StorageFailure(const StorageError& error);
+};
+
+}  // namespace storage
