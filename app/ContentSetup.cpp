@@ -4,6 +4,8 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/core/CoreTypes.hpp"
+#include "game/placement/PlacementTypes.hpp"
+#include "game/ui/WindowTypes.hpp"
 
 namespace farm::app {
 
@@ -13,6 +15,8 @@ engine::ContentTypes GameContentTypes() {
   types.RegisterComponent<engine::Camera>();
   types.RegisterComponent<engine::SpriteRenderer>();
   RegisterCoreTypes(types);
+  RegisterPlacementTypes(types);
+  RegisterWindowTypes(types);
   return types;
 }
 
