@@ -4,6 +4,8 @@
 #include "engine/render/DrawingAssets.hpp"
 #include "engine/ui/InterfaceTypes.hpp"
 #include "game/core/CoreTypes.hpp"
+#include "game/placement/PlacementTypes.hpp"
+#include "game/ui/WindowTypes.hpp"
 
 namespace farm::app {
 
@@ -13,6 +15,8 @@ engine::ContentTypes GameContentTypes() {
   engine::RegisterDrawingContent(types);
   engine::RegisterInterfaceTypes(types);
   RegisterCoreTypes(types);
+  RegisterPlacementTypes(types);
+  RegisterWindowTypes(types);
   return types;
 }
 

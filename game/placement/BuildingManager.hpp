@@ -14,14 +14,14 @@
 #include "engine/time/DateTime.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/core/EventSubscriptions.hpp"
+#include "game/farm/Buildable.hpp"
+#include "game/farm/PlantBase.hpp"
+#include "game/ui/CommonAnimator.hpp"
+#include "game/ui/CommonLerp.hpp"
 
 namespace farm {
 
-class Buildable;
-class CommonAnimator;
-class CommonLerp;
 class Item;
-class PlantBase;
 
 class BuildingManager : public engine::ComponentOf<BuildingManager> {
  public:

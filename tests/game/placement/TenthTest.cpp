@@ -1,6 +1,8 @@
 // The placement grid's rounding to tenths.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/placement/Tenth.hpp"
 
 namespace farm {
@@ -10,6 +12,9 @@ struct TenthCase {
   float in;
   float out;
 };
+void PrintTo(const TenthCase& c, std::ostream* os) {
+  *os << c.in;
+}
 
 class TenthRounding : public ::testing::TestWithParam<TenthCase> {};
 

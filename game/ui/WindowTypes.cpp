@@ -1,0 +1,16 @@
+#include "game/ui/WindowTypes.hpp"
+
+#include "engine/assets/ContentTypes.hpp"
+#include "game/ui/CommonAnimator.hpp"
+#include "game/ui/CommonLerp.hpp"
+#include "game/ui/DownButtonsPanel.hpp"
+
+namespace farm {
+
+void RegisterWindowTypes(engine::ContentTypes& types) {
+  types.RegisterComponent<CommonAnimator>();
+  types.RegisterComponent<CommonLerp>();
+  types.RegisterComponent<DownButtonsPanel>();
+}
+
+}  // namespace farm

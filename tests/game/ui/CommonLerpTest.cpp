@@ -1,0 +1,72 @@
+// The screen-space follower: glides toward its target's screen point after every frame tick,
+// by Speed x frame time of the way, and stops when the target is gone.
+#include <gtest/gtest.h>
+
+#include "game/ui/CommonLerp.hpp"
+#include "tests/game/support/PlotScene.hpp"
+
+namespace farm {
+namespace {
+
+struct FollowerScene {
+  FollowerScene()
+      : plot([this](PlotScene& p) {
+          engine::SceneObject& f = p.scene.CreateObject("ConfirmBuild");
+          f.transform().SetPosition({100, 100, 0});
+          follower = &f.AddComponent<CommonLerp>();
+          follower->Offset = {0, 1, 0};
+          engine::SceneObject& t = p.scene.CreateObject("Target");
+          t.transform().SetPosition({2, 1, -1});
+          target = &t.transform();
+        }) {}
+
+  engine::Vec3 Position() const { return follower->transform().position(); }
+
+  CommonLerp* follower = nullptr;
+  engine::Transform* target = nullptr;
+  PlotScene plot;
+};
+
+TEST(CommonLerp, CoversHalfTheWayAtSpeedFiveAndATenthOfASecond) {
+  FollowerScene s;
+  s.follower->SetTarget(s.target);
+  const engine::Vec3 goal = s.plot.camera->WorldToScreen({2, 2, -1});
+  s.plot.Frame(0.1f);
+  EXPECT_NEAR(s.Position().x, (100 + goal.x) / 2, 1e-3);
+  EXPECT_NEAR(s.Position().y, (100 + goal.y) / 2, 1e-3);
+  EXPECT_NEAR(s.Position().z, goal.z / 2, 1e-6);
+  // A long frame takes it there and no further.
+  s.plot.Frame(0.5f);
+  EXPECT_NEAR(s.Position().x, goal.x, 1e-3);
+  EXPECT_NEAR(s.Position().y, goal.y, 1e-3);
+}
+
+TEST(CommonLerp, FollowsTheTargetOnTheScreenAsTheCameraPans) {
+  FollowerScene s;
+  s.follower->SetTarget(s.target);
+  s.plot.Frames(3, 0.5f);
+  const engine::Vec3 before = s.Position();
+  s.plot.Press({0, 0});
+  s.plot.DragBy({1, 0}, 0.5f);
+  s.plot.Frame(0.5f);
+  // The plot moved right under the finger: so did the target's screen point.
+  EXPECT_NEAR(s.Position().x - before.x, 1 / s.plot.camera->UnitsPerPixel(), 1e-2);
+  EXPECT_NEAR(s.Position().y, before.y, 1e-3);
+}
+
+TEST(CommonLerp, StaysWithoutATargetOrWhenTheTargetIsGone) {
+  FollowerScene s;
+  s.plot.Frame(0.1f);
+  EXPECT_EQ(s.Position(), (engine::Vec3{100, 100, 0}));
+
+  s.follower->SetTarget(s.target);
+  s.plot.scene.Destroy(s.target->object());
+  s.plot.Frame(0.1f);  // the target leaves at the end of this frame
+  const engine::Vec3 last = s.Position();
+  s.plot.Frames(3, 0.1f);
+  EXPECT_EQ(s.follower->target(), nullptr);
+  EXPECT_EQ(s.Position(), last);
+}
+
+}  // namespace
+}  // namespace farm
