@@ -7,8 +7,8 @@
 namespace farm {
 
 void RegisterPlacementTypes(engine::ContentTypes& types) {
-  types.RegisterComponent<BuildingManager>();
   types.RegisterComponent<PlayerControllerPC>();
+  types.RegisterComponent<BuildingManager>();
 }
 
 }  // namespace farm

@@ -1,4 +1,5 @@
-// Registers the placement controller and the camera controller, so scene files can name them.
+// Registers the placement and camera components with the content types, so scene files can
+// name them.
 #pragma once
 
 namespace engine {

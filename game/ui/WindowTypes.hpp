@@ -1,5 +1,5 @@
-// Registers the window framework's components (animated elements, followers, the bottom
-// panel), so scene files can name them.
+// Registers the window framework's components with the content types, so scene files can name
+// them.
 #pragma once
 
 namespace engine {
