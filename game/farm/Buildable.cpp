@@ -92,8 +92,16 @@ void Buildable::OnPointerUp() {
 
 // An object that is not buildable and meets a cell becomes buildable only at the next stay
 // report: CanBuild runs before InCell is set.
+// A confirmed object is switched on; until it is moved again, overlaps no longer decide
+// anything about it. Its collider stops being a trigger at confirmation, and the physics then
+// ends the overlaps it had while dragged: those ends must not turn a building or an animal
+// that is not yet ready red and unbuildable for good.
+bool Buildable::PlacedAndStill() const {
+  return (Ready() || enabled()) && !Moving;
+}
+
 void Buildable::OnOverlapStay(engine::Collider& other) {
-  if (Ready() && !Moving) return;
+  if (PlacedAndStill()) return;
   if (!CanBuilded) {
     if (CarriesCell(other)) {
       CanBuild();
@@ -105,7 +113,7 @@ void Buildable::OnOverlapStay(engine::Collider& other) {
 }
 
 void Buildable::OnOverlapEnd(engine::Collider& other) {
-  if (Ready() && !Moving) return;
+  if (PlacedAndStill()) return;
   if (CanBuilded) {
     if (CarriesCell(other)) {
       CantBuild();

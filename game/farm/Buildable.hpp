@@ -89,6 +89,8 @@ class Buildable : public Purchased {
 
  private:
   void Tint(engine::Color color);
+  // Ready, or confirmed on the plot, and not being moved: the overlap rules stay idle.
+  bool PlacedAndStill() const;
 };
 
 }  // namespace farm
