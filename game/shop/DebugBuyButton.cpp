@@ -4,6 +4,7 @@
 #include "engine/ui/Button.hpp"
 #include "game/core/EventsManager.hpp"
 #include "game/farm/BuildableObject.hpp"
+#include "game/placement/BuildingManager.hpp"
 
 namespace farm {
 
@@ -24,6 +25,10 @@ void DebugBuyButton::OnFirstFrame() {
 void DebugBuyButton::Buy() {
   BuildableObject* entry = Entry.get();
   if (entry == nullptr || !entry->objectTemplate) return;
+  // Like the shop's open button, nothing is sold while a placement runs: the price would be
+  // charged for an object the placement controller ignores.
+  const BuildingManager* placement = BuildingManager::instance.get();
+  if (placement != nullptr && placement->currentBuilding() != nullptr) return;
   EventsManager::OnConfirmBuy(false, entry->objectTemplate.get(), entry->Price, entry->crystalPrice,
                               false);
 }
