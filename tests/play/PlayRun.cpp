@@ -1,0 +1,92 @@
+#include "tests/play/PlayRun.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace farm::play {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+PlayRun::PlayRun(const std::string& scene, const std::string& script) {
+  static int runs = 0;
+  dir_ = fs::temp_directory_path() /
+         ("farm_play_" + std::to_string(getpid()) + "_" + std::to_string(++runs));
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+  out_ = dir_ / "out";
+  const fs::path source(FARM_SOURCE_DIR);
+  const std::string command =
+      Quoted(fs::path(FARM_BINARY_DIR) / "app/farm") + " --headless --sim-clock --scene " +
+      Quoted(source / scene) + " --script " + Quoted(source / script) + " --out " + Quoted(out_) +
+      " --data-dir " + Quoted(dir_ / "data") + " > /dev/null 2> " + Quoted(dir_ / "stderr.txt");
+  const int status = std::system(command.c_str());
+  exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  errors_ = ReadFile(dir_ / "stderr.txt");
+}
+
+PlayRun::~PlayRun() {
+  // Kept when asked for, so the screenshots can be looked at.
+  if (std::getenv("FARM_KEEP_PLAY_OUTPUT") == nullptr) fs::remove_all(dir_);
+}
+
+std::string PlayRun::failure() const {
+  return "exit code " + std::to_string(exit_code_) + ": " + errors_;
+}
+
+nlohmann::json PlayRun::Dump(const std::string& file) {
+  auto found = dumps_.find(file);
+  if (found == dumps_.end()) {
+    nlohmann::json parsed = nlohmann::json::parse(ReadFile(out_ / file), nullptr, false);
+    if (parsed.is_discarded()) parsed = nullptr;
+    found = dumps_.emplace(file, std::move(parsed)).first;
+  }
+  return found->second;
+}
+
+nlohmann::json PlayRun::Object(const std::string& file, const std::string& path) {
+  const nlohmann::json dump = Dump(file);
+  if (!dump.is_object() || !dump.contains("objects")) return nullptr;
+  for (const nlohmann::json& entry : dump["objects"]) {
+    if (entry.value("path", "") == path) return entry;
+  }
+  return nullptr;
+}
+
+std::vector<nlohmann::json> PlayRun::OfKind(const std::string& file, const std::string& kind) {
+  std::vector<nlohmann::json> found;
+  const nlohmann::json dump = Dump(file);
+  if (!dump.is_object() || !dump.contains("objects")) return found;
+  for (const nlohmann::json& entry : dump["objects"]) {
+    if (entry.value("kind", "") == kind) found.push_back(entry);
+  }
+  return found;
+}
+
+std::string PlayRun::Bytes(const std::string& file) const {
+  return ReadFile(out_ / file);
+}
+
+bool IsPng(const std::string& bytes) {
+  return bytes.size() > 8 && bytes.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) == 0;
+}
+
+}  // namespace farm::play

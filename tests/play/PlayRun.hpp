@@ -1,0 +1,51 @@
+// Test helper: one headless run of the real farm program on a scene with a play script, its
+// state dumps read back as JSON and its screenshots checked as files.
+//
+//   static PlayRun run("tests/play/data/test_farm.json", "tests/play/scripts/crop_road.json");
+//   ASSERT_TRUE(run.ok()) << run.failure();
+//   nlohmann::json bed = run.Object("05_bed_placed.json", "Bed");
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace farm::play {
+
+class PlayRun {
+ public:
+  // Runs the program at once; `scene` and `script` are relative to the source tree.
+  PlayRun(const std::string& scene, const std::string& script);
+  ~PlayRun();
+  PlayRun(const PlayRun&) = delete;
+  PlayRun& operator=(const PlayRun&) = delete;
+
+  bool ok() const { return exit_code_ == 0; }
+  // The exit code and the program's error output, for failure messages.
+  std::string failure() const;
+
+  // A dump of the run (parsed once); a missing or broken file is a null value. Copies, so
+  // that looking up a key a dump lacks gives null instead of failing.
+  nlohmann::json Dump(const std::string& file);
+  // The dump's entry of the scene object with this path, or a null value.
+  nlohmann::json Object(const std::string& file, const std::string& path);
+  // The entries of every object of that kind ("Plant", "Building", ...).
+  std::vector<nlohmann::json> OfKind(const std::string& file, const std::string& kind);
+
+  // The bytes of an output file (a screenshot); empty when it is missing.
+  std::string Bytes(const std::string& file) const;
+  const std::filesystem::path& out() const { return out_; }
+
+ private:
+  std::filesystem::path dir_;
+  std::filesystem::path out_;
+  int exit_code_ = -1;
+  std::string errors_;
+  std::map<std::string, nlohmann::json> dumps_;
+};
+
+// Whether `bytes` start with the PNG signature.
+bool IsPng(const std::string& bytes);
+
+}  // namespace farm::play
