@@ -5,14 +5,18 @@ farm="$1"; shift
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$farm" "$@"
 fi
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cat <<MSG
 No display here, so no window can open. To play headless, with a script and screenshots:
 
   $farm --headless --sim-clock --frames 600
-  $farm --headless --sim-clock --script play.json --out out/
+  $farm --headless --sim-clock --scene $root/tests/play/data/test_farm.json \\
+      --script $root/tests/play/scripts/crop_road.json --out out/
 
-A script's screenshots and state dumps are written to out/ (see the README's "Playing"
-section for the steps; $farm --help lists the options). Under Xvfb a real window opens:
+The second plays the road of one crop (a bed bought, dragged and confirmed, wheat planted on
+it and grown until ready); its screenshots (01_plot.png ... 08_mature.png) and state dumps
+are written to out/. See the README's "Playing" and "Content and scripted runs" sections;
+$farm --help lists the options. Under Xvfb a real window opens:
 
   xvfb-run -s '-screen 0 1280x720x24' $farm
 MSG
