@@ -26,6 +26,14 @@ bool CarriesBuildable(const engine::Collider& other) {
   return other.object().GetComponent<Buildable>() != nullptr;
 }
 
+// The overlap rules judge the place of an object being dragged, whose collider is a trigger.
+// The physics world tells both sides of a pair, and it ends the pairs of an object whose
+// collider turns solid on confirmation: a placed object takes no part in either.
+bool HasTriggerCollider(const engine::SceneObject& object) {
+  const auto* own = object.GetComponent<engine::Collider>();
+  return own != nullptr && own->isTrigger();
+}
+
 }  // namespace
 
 void Buildable::Tint(engine::Color color) {
@@ -93,6 +101,7 @@ void Buildable::OnPointerUp() {
 // An object that is not buildable and meets a cell becomes buildable only at the next stay
 // report: CanBuild runs before InCell is set.
 void Buildable::OnOverlapStay(engine::Collider& other) {
+  if (!HasTriggerCollider(object())) return;
   if (Ready() && !Moving) return;
   if (!CanBuilded) {
     if (CarriesCell(other)) {
@@ -105,6 +114,7 @@ void Buildable::OnOverlapStay(engine::Collider& other) {
 }
 
 void Buildable::OnOverlapEnd(engine::Collider& other) {
+  if (!HasTriggerCollider(object())) return;
   if (Ready() && !Moving) return;
   if (CanBuilded) {
     if (CarriesCell(other)) {
