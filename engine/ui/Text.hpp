@@ -49,3 +49,12 @@ class Text : public ComponentOf<Text, Graphic> {
 };
 
 }  // namespace engine
+
+template <>
+struct engine::EnumNames<engine::TextAlignment> {
+  static constexpr engine::EnumName kNames[] = {
+      {"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
+      {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+      {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
+  static std::span<const engine::EnumName> names() { return kNames; }
+};

@@ -26,6 +26,14 @@ bool CarriesBuildable(const engine::Collider& other) {
   return other.object().GetComponent<Buildable>() != nullptr;
 }
 
+// The overlap rules judge the place of an object being dragged, whose collider is a trigger.
+// The physics world tells both sides of a pair, and it ends the pairs of an object whose
+// collider turns solid on confirmation: a placed object takes no part in either.
+bool HasTriggerCollider(const engine::SceneObject& object) {
+  const auto* own = object.GetComponent<engine::Collider>();
+  return own != nullptr && own->isTrigger();
+}
+
 }  // namespace
 
 void Buildable::Tint(engine::Color color) {
@@ -92,16 +100,9 @@ void Buildable::OnPointerUp() {
 
 // An object that is not buildable and meets a cell becomes buildable only at the next stay
 // report: CanBuild runs before InCell is set.
-// A confirmed object is switched on; until it is moved again, overlaps no longer decide
-// anything about it. Its collider stops being a trigger at confirmation, and the physics then
-// ends the overlaps it had while dragged: those ends must not turn a building or an animal
-// that is not yet ready red and unbuildable for good.
-bool Buildable::PlacedAndStill() const {
-  return (Ready() || enabled()) && !Moving;
-}
-
 void Buildable::OnOverlapStay(engine::Collider& other) {
-  if (PlacedAndStill()) return;
+  if (!HasTriggerCollider(object())) return;
+  if (Ready() && !Moving) return;
   if (!CanBuilded) {
     if (CarriesCell(other)) {
       CanBuild();
@@ -113,7 +114,8 @@ void Buildable::OnOverlapStay(engine::Collider& other) {
 }
 
 void Buildable::OnOverlapEnd(engine::Collider& other) {
-  if (PlacedAndStill()) return;
+  if (!HasTriggerCollider(object())) return;
+  if (Ready() && !Moving) return;
   if (CanBuilded) {
     if (CarriesCell(other)) {
       CantBuild();

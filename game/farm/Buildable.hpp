@@ -89,8 +89,6 @@ class Buildable : public Purchased {
 
  private:
   void Tint(engine::Color color);
-  // Ready, or confirmed on the plot, and not being moved: the overlap rules stay idle.
-  bool PlacedAndStill() const;
 };
 
 }  // namespace farm
