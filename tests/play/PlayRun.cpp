@@ -35,9 +35,10 @@ PlayRun::PlayRun(const std::string& scene, const std::string& script) {
   out_ = dir_ / "out";
   const fs::path source(FARM_SOURCE_DIR);
   const std::string command =
-      Quoted(fs::path(FARM_BINARY_DIR) / "app/farm") + " --headless --sim-clock --scene " +
-      Quoted(source / scene) + " --script " + Quoted(source / script) + " --out " + Quoted(out_) +
-      " --data-dir " + Quoted(dir_ / "data") + " > /dev/null 2> " + Quoted(dir_ / "stderr.txt");
+      Quoted(fs::path(FARM_BINARY_DIR) / "app/farm") + " --headless --sim-clock" +
+      (scene.empty() ? std::string() : " --scene " + Quoted(source / scene)) + " --script " +
+      Quoted(source / script) + " --out " + Quoted(out_) + " --data-dir " + Quoted(dir_ / "data") +
+      " > /dev/null 2> " + Quoted(dir_ / "stderr.txt");
   const int status = std::system(command.c_str());
   exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   errors_ = ReadFile(dir_ / "stderr.txt");

@@ -15,7 +15,8 @@ namespace farm::play {
 
 class PlayRun {
  public:
-  // Runs the program at once; `scene` and `script` are relative to the source tree.
+  // Runs the program at once; `scene` and `script` are relative to the source tree (an empty
+  // `scene`: the game's own).
   PlayRun(const std::string& scene, const std::string& script);
   ~PlayRun();
   PlayRun(const PlayRun&) = delete;

@@ -1,0 +1,45 @@
+// The game's own scene, loaded as the program loads it when no scene is given: the whole plot
+// under the camera, the player's starting numbers, the placement idle with its buttons hidden,
+// and no developer controls.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/play/PlayChecks.hpp"
+#include "tests/play/PlayRun.hpp"
+
+namespace farm::play {
+namespace {
+
+TEST(GameScene, StartsWithTheWholePlotAndTheStartingNumbers) {
+  PlayRun run("", "tests/play/scripts/plot.json");
+  ASSERT_TRUE(run.ok()) << run.failure();
+  EXPECT_TRUE(IsPng(run.Bytes("plot.png")));
+
+  const nlohmann::json dump = run.Dump("plot.json");
+  ASSERT_TRUE(dump.is_object());
+  EXPECT_EQ(dump["player"],
+            (nlohmann::json{{"Level", 1}, {"Exp", 0}, {"Money", 500}, {"Crystals", 10}}));
+  EXPECT_EQ(dump["placement"]["current"], nullptr);
+  EXPECT_EQ(dump["placement"]["confirmShown"], false);
+  EXPECT_EQ(dump["placement"]["cancelShown"], false);
+
+  int tiles = 0;
+  int cells = 0;
+  int buildables = 0;
+  for (const auto& o : dump["objects"]) {
+    const std::string path = o["path"];
+    if (path.rfind("Terrain/", 0) == 0) ++tiles;
+    if (o.value("kind", "") == "Cell") ++cells;
+    if (o.contains("record")) ++buildables;
+    EXPECT_EQ(path.find("DebugBuy"), std::string::npos) << path;
+  }
+  EXPECT_EQ(tiles, 100);
+  EXPECT_EQ(cells, 1);
+  EXPECT_EQ(buildables, 0);  // a fresh plot: scenery is not for sale
+  // The lowest tile (row 0, column 0) at the origin, the highest (9, 9) at (0, 9).
+  EXPECT_TRUE(Near(run.Object("plot.json", "Terrain/Tile")["position"], {0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace farm::play
