@@ -1,6 +1,7 @@
 // Purchases around the crop's road, played headless on the test scene: a placement cancelled
-// with its crystals refunded, a building confirmed where it was spawned, a purchase the player
-// cannot pay refused, and an animal placed beside the building that becomes ready in its time.
+// with its crystals refunded (and nothing sold while it ran), a building confirmed where it was
+// spawned, a purchase the player cannot pay refused, and an animal placed beside the building that
+// becomes ready in its time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +26,11 @@ void CancellingRefundsTheCrystals(PlayRun& run) {
   EXPECT_EQ(fountain["kind"], "Decoration");
   EXPECT_EQ(fountain["placed"], false);
   EXPECT_EQ(Placement(run, "01_bought_fountain.json")["Cryst"], true);
+
+  // Nothing is sold while the placement runs (the pine would cost 2 crystals).
+  EXPECT_EQ(Player(run, "01_busy.json"), Player(run, "01_bought_fountain.json"));
+  EXPECT_TRUE(run.Object("01_busy.json", "Pine").is_null());
+  EXPECT_EQ(Placement(run, "01_busy.json")["current"], "Fountain");
 
   EXPECT_EQ(Player(run, "02_cancelled.json")["Crystals"], 10);
   EXPECT_EQ(Player(run, "02_cancelled.json")["Money"], 500);
