@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-struct ShapeSpec {
+struct ShapeCase {
   Collider::Shape shape;
   Vec3 position;
   Vec2 size{1, 1};
@@ -14,24 +14,24 @@ struct ShapeSpec {
   bool diamond = false;
 };
 
-ShapeSpec Diamond(Vec3 p) {
+ShapeCase Diamond(Vec3 p) {
   return {Collider::Shape::Polygon, p, {}, 0, true};
 }
-ShapeSpec Box(Vec3 p, Vec2 size = {1, 1}) {
+ShapeCase Box(Vec3 p, Vec2 size = {1, 1}) {
   return {Collider::Shape::Box, p, size};
 }
-ShapeSpec Circle(Vec3 p, float r) {
+ShapeCase Circle(Vec3 p, float r) {
   return {Collider::Shape::Circle, p, {}, r};
 }
 
-WorldShape Make(Scene& scene, const ShapeSpec& spec) {
+WorldShape Make(Scene& scene, const ShapeCase& shape_case) {
   SceneObject& o = scene.CreateObject("o");
-  o.transform().SetPosition(spec.position);
+  o.transform().SetPosition(shape_case.position);
   Collider& c = o.AddComponent<Collider>();
-  c.shape = spec.shape;
-  c.size = spec.size;
-  c.radius = spec.radius;
-  if (spec.diamond) c.points = testing::DiamondPoints();
+  c.shape = shape_case.shape;
+  c.size = shape_case.size;
+  c.radius = shape_case.radius;
+  if (shape_case.diamond) c.points = testing::DiamondPoints();
   return WorldShape::Of(c);
 }
 
@@ -40,7 +40,7 @@ WorldShape Make(Scene& scene, const ShapeSpec& spec) {
 TEST(TouchingShapes, OnlyRealAreaOverlaps) {
   struct Case {
     const char* what;
-    ShapeSpec a, b;
+    ShapeCase a, b;
     bool overlaps;
   };
   const Case cases[] = {
