@@ -1,5 +1,7 @@
 // The farm program: `farm` plays in a window, `farm --headless --script FILE --out DIR` plays
 // a script without one. See UsageText() for the options.
+#include <SDL.h>
+
 #include <csignal>
 #include <iostream>
 
@@ -15,6 +17,23 @@ extern "C" void OnStopSignal(int) {
   g_stop_signal = 1;
 }
 
+int Run(const farm::app::Options& options) {
+  std::string error;
+  std::unique_ptr<farm::app::FarmProgram> program = farm::app::FarmProgram::Create(options, error);
+  if (program == nullptr) {
+    std::cerr << "farm: " << error << "\n";
+    return 1;
+  }
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  while (true) {
+    if (g_stop_signal != 0) program->RequestQuit();
+    if (!program->RunFrame()) break;
+  }
+  if (!program->failure().empty()) std::cerr << "farm: " << program->failure() << "\n";
+  return program->exitCode();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,19 +47,9 @@ int main(int argc, char** argv) {
     std::cout << farm::app::UsageText();
     return 0;
   }
-  std::string error;
-  std::unique_ptr<farm::app::FarmProgram> program =
-      farm::app::FarmProgram::Create(parsed.options, error);
-  if (program == nullptr) {
-    std::cerr << "farm: " << error << "\n";
-    return 1;
-  }
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
-  while (true) {
-    if (g_stop_signal != 0) program->RequestQuit();
-    if (!program->RunFrame()) break;
-  }
-  if (!program->failure().empty()) std::cerr << "farm: " << program->failure() << "\n";
-  return program->exitCode();
+  const int code = Run(parsed.options);
+  // The program has released everything it took from SDL; this ends what SDL started on its
+  // own (the video driver's connections), so nothing of it outlives the run.
+  SDL_Quit();
+  return code;
 }
