@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Plays the game in a window when a display is present; otherwise says how to play headless.
+# Plays the game in a window when a display is present, or as asked when the arguments ask for a
+# headless run (or the help); otherwise says how to play headless.
 set -euo pipefail
 farm="$1"; shift
+for arg in "$@"; do
+  case "$arg" in
+    --headless|--help|-h) exec "$farm" "$@" ;;
+  esac
+done
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$farm" "$@"
 fi
@@ -10,13 +16,14 @@ cat <<MSG
 No display here, so no window can open. To play headless, with a script and screenshots:
 
   $farm --headless --sim-clock --frames 600
-  $farm --headless --sim-clock --scene $root/tests/play/data/test_farm.json \\
-      --script $root/tests/play/scripts/crop_road.json --out out/
+  $farm --headless --sim-clock --scene '$root/tests/play/data/test_farm.json' \\
+      --script '$root/tests/play/scripts/crop_road.json' --out out/
 
 The second plays the road of one crop (a bed bought, dragged and confirmed, wheat planted on
 it and grown until ready); its screenshots (01_plot.png ... 08_mature.png) and state dumps
-are written to out/. See the README's "Playing" and "Content and scripted runs" sections;
-$farm --help lists the options. Under Xvfb a real window opens:
+are written to out/. From make: make run ARGS="--headless --sim-clock --frames 600".
+See the README's "Playing" and "Content and scripted runs" sections; $farm --help lists the
+options. Under Xvfb a real window opens:
 
-  xvfb-run -s '-screen 0 1280x720x24' $farm
+  xvfb-run -a -s '-screen 0 1280x720x24' $farm
 MSG
