@@ -13,15 +13,14 @@ TargetPoint FindTargetPoint(const engine::Scene& scene, const std::string& name)
     out.error = "no active scene object named \"" + name + "\"";
     return out;
   }
-  const engine::Vec3 position = object->transform().position();
   if (const auto* rect = object->GetComponent<engine::RectTransform>()) {
-    // A widget's position is its pivot in screen pixels; the pivot's fractions run from the
-    // top left of its rectangle.
-    const engine::Vec2 size = rect->sizeDelta;
-    out.point = engine::Vec2{position.x + (0.5f - rect->pivot.x) * size.x,
-                             position.y + (0.5f - rect->pivot.y) * size.y};
+    // The rectangle the interface hit-tests: laid out on its canvas (anchors, scale to the
+    // screen) and scaled with its object.
+    const engine::ScreenRect r = rect->rect();
+    out.point = engine::Vec2{r.x + 0.5f * r.w, r.y + 0.5f * r.h};
     return out;
   }
+  const engine::Vec3 position = object->transform().position();
   const engine::Camera* camera = engine::Camera::Main(scene);
   if (camera == nullptr) {
     out.error = "\"" + name + "\" is a scene object, but the scene has no active camera";

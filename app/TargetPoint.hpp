@@ -1,6 +1,6 @@
 // Where a script's "target" lies on the screen: the first active scene object whose path ends
-// with the name (Scene::FindActive); a widget's rectangle centre, or a scene object's position
-// through the main camera.
+// with the name (Scene::FindActive); the centre of a widget's rectangle as laid out now, or a
+// scene object's position through the main camera.
 #pragma once
 
 #include <optional>
