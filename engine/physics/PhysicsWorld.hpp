@@ -32,9 +32,10 @@ class PhysicsWorld : public FrameSystem {
   void EndFrame(Scene& scene) override;
 
   // Every switched-on collider of an active object containing the point (edges included), as
-  // the scene stands at the call: topmost first, the reverse of the drawing order (DrawOrder.hpp:
-  // higher sorting order of the object's sprite first, then smaller z, then lower y, then later
-  // in scene order). An object without a sprite counts as sorting order 0.
+  // the scene stands at the call, topmost first by the draw keys of DrawOrder.hpp taken in
+  // reverse: higher sorting order first (that of the first SpriteRenderer on the collider's
+  // object or below it; 0 when there is none), then nearer (smaller z of the collider's object),
+  // then lower (smaller y of that object), then later in scene order.
   std::vector<Collider*> OverlapPoint(const Scene& scene, Vec2 point) const;
   // The first of those, or none.
   Collider* FirstAt(const Scene& scene, Vec2 point) const;
