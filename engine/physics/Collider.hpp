@@ -18,7 +18,7 @@ class Collider : public ComponentOf<Collider> {
   Vec2 offset{};             // centre relative to the object's position
   Vec2 size{1, 1};           // box
   float radius = 0.5f;       // circle
-  std::vector<Vec2> points;  // polygon, counter-clockwise, convex
+  std::vector<Vec2> points;  // polygon: convex, in either winding
 
   bool isTrigger() const { return is_trigger_; }
   void SetTrigger(bool trigger) { is_trigger_ = trigger; }
