@@ -78,6 +78,9 @@ void BuildingManager::OnFirstFrame() {
 
 Buildable* BuildingManager::Build(Buildable& obj) {
   if (CurrBuilding) return nullptr;
+  // A press made before this placement (a bed looked at in the action ring) chooses nothing
+  // for the new object: a crop goes only onto a bed pressed from now on.
+  SelectedBuildable = nullptr;
   if (CancelBuildAnim) CancelBuildAnim->Open();
 
   engine::Vec3 spawn{};
