@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/render/ScreenRect.hpp"
@@ -65,3 +66,9 @@ class Canvas : public ComponentOf<Canvas> {
 };
 
 }  // namespace engine
+
+template <>
+struct engine::EnumNames<engine::Canvas::ScaleMode> {
+  static constexpr engine::EnumName kNames[] = {{"Shrink", 0}, {"MatchWidthOrHeight", 1}};
+  static std::span<const engine::EnumName> names() { return kNames; }
+};
