@@ -11,6 +11,9 @@
 // elements' Transform positions are screen pixels. When the screen size (and so the scale)
 // changes, every element below is laid out again, keeping its offset from its anchor in
 // reference pixels (see RectTransform).
+//
+// Canvases stand at the root of their trees: a canvas below another canvas is neither drawn
+// nor hit, and its subtree with it (the game's interface is one canvas).
 #pragma once
 
 #include <cstdint>

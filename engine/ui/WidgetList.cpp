@@ -42,7 +42,7 @@ class Walker {
       }
     }
     for (const auto& child : object.children()) {
-      if (child->GetComponent<Canvas>() != nullptr) continue;  // drawn as a canvas of its own
+      if (child->GetComponent<Canvas>() != nullptr) continue;  // not supported: see Canvas.hpp
       Walk(*child, state);
     }
   }
