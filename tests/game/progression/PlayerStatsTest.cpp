@@ -112,6 +112,19 @@ TEST_F(PlayerStatsTest, FirstFrameAtLevelZeroRaisesTheLevelAndAsksForANotice) {
   EXPECT_EQ(Notification::Requests()[0].color, engine::Color::Green());
 }
 
+TEST_F(PlayerStatsTest, DestroyedStatsAreNeitherReachedNorLeftAsTheSingleInstance) {
+  PlayerStats& stats = Start(1, 0, 100, 0);
+  scene.Destroy(stats.object());
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(PlayerStats::ps, nullptr);
+  EventRecorder placed(EventsManager::onSuccesBuy);
+  StatsLog log;
+  EventsManager::OnConfirmBuy(false, nullptr, 10, false, false);
+  EventsManager::OnCancelBuild(10, false);
+  EXPECT_TRUE(placed.Values<0>().empty());
+  EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(PlayerStatsTest, SpendingTheWholeBalanceWorksOneMoreIsRefused) {
   PlayerStats& stats = Start(1, 0, 500, 7);
   StatsLog log;
