@@ -74,6 +74,7 @@ class Component {
  private:
   friend class SceneObject;
   friend class Scene;
+  friend Component* ref_detail::FirstComponent(SceneObject&, bool (*)(Component&));
   void ScheduleCall(float seconds, std::function<void()> call);
 
   SceneObject* owner_ = nullptr;
