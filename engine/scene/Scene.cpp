@@ -198,11 +198,13 @@ void Scene::RunCreationHooksBelow(SceneObject& object) {
   for (SceneObject* child : children) RunCreationHooksBelow(*child);
 }
 
-void Scene::EndLoading() {
+void Scene::EndLoading(bool abandoned) {
   assert(loading_depth_ > 0);
   if (--loading_depth_ > 0) return;
   std::vector<Component*> pending = std::move(pending_creation_);
   pending_creation_.clear();
+  // The load failed: its components stay uncreated.
+  if (abandoned) return;
   for (Component* c : pending) {
     if (c->created_ || c->removed_ || !c->object().activeInHierarchy()) continue;
     c->created_ = true;
