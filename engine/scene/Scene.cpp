@@ -58,8 +58,10 @@ Scene::Scene() {
 }
 
 Scene::~Scene() {
-  // Objects go first (their destruction hooks may still use services), then the services in
-  // the reverse order of their adding.
+  // Routines end first, while the components their frames point at still exist (as when an
+  // object is destroyed); then the objects (their destruction hooks may still use services),
+  // then the services in the reverse order of their adding.
+  scheduler_.Clear();
   for (auto& root : roots_) {
     std::vector<SceneObject*> objects;
     CollectObjects(*root, objects);
@@ -69,6 +71,7 @@ Scene::~Scene() {
       }
     }
   }
+  scheduler_.Clear();  // anything a destruction hook started
   roots_.clear();
   components_.clear();
   services_.clear();
