@@ -25,7 +25,7 @@ Transform& TransformOf(SceneObject& object) {
 
 Component* FirstComponent(SceneObject& object, bool (*matches)(Component&)) {
   for (const auto& c : object.components()) {
-    if (!c->removed_ && matches(*c)) return c.get();
+    if (!c->Removed() && matches(*c)) return c.get();
   }
   return nullptr;
 }

@@ -131,6 +131,7 @@ void CloneInto(const SceneObject& original, SceneObject& into, CopyMap& map) {
   map.targets[&original] = {&into, into.lifetime()};
   map.targets[&original.transform()] = {&into.transform(), into.lifetime()};
   for (const auto& component : original.components()) {
+    if (component->Removed()) continue;  // leaving at the end of this frame: not copied
     std::unique_ptr<Component> twin = component->Clone();
     map.targets[component.get()] = {twin.get(), twin->lifetime()};
     into.Attach(std::move(twin));
