@@ -60,13 +60,13 @@ std::optional<Answer> StorageService::Handle(std::string_view path, const Form& 
 
 Answer StorageService::NewUser() {
   try {
-    // The token is drawn inside the operation: a retry on a fresh connection issues a
-    // fresh token rather than meeting one that may have been stored already.
-    return Text(pool_.Run([](StorageConnection& db) {
-      std::string token = NewToken();
-      db.AddUser(HashToken(token));
-      return token;
-    }));
+    // One token for every attempt: when the connection is lost after the first attempt was
+    // stored, the retry finds the same token there already, and the client gets the one
+    // token the database holds rather than a second one while the first stays valid unseen.
+    std::string token = NewToken();
+    const std::string token_hash = HashToken(token);
+    pool_.Run([&](StorageConnection& db) { db.AddUser(token_hash); });
+    return Text(token);
   } catch (const StorageError& error) {
     return StorageFailure(error);
   }

@@ -1,6 +1,7 @@
 // A database connection lost in the middle of a request: the service runs the operation once
 // more on a fresh connection, and the client's answer matches what the database holds.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <stdexcept>
@@ -8,8 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/time/SimulatedClock.hpp"
 #include "server/ConnectionPool.hpp"
 #include "server/SqliteBackend.hpp"
+#include "server/StorageService.hpp"
+#include "server/Tokens.hpp"
 #include "tests/server/StorageFixture.hpp"
 
 namespace storage::testing {
@@ -99,6 +103,67 @@ class FlakyConnection final : public StorageConnection {
 std::unique_ptr<StorageConnection> FlakyBackend::Connect() {
   ++connections_opened;
   return std::make_unique<FlakyConnection>(*this, real_.Connect());
+}
+
+class RetryTest : public ::testing::Test {
+ protected:
+  std::string Path() const { return folder_.Path() + "/storage.sqlite"; }
+
+  // How many tokens the database accepts, read from the file itself.
+  int IssuedTokens() const {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM storage_users", -1, &statement, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    const int count = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return count;
+  }
+
+  TemporaryFolder folder_;
+  FlakyBackend backend_{Path()};
+  engine::SimulatedClock clock_;
+  StorageService service_{backend_, 2, clock_, nullptr};
+};
+
+TEST_F(RetryTest, ANewUserWhoseConnectionIsLostGetsTheOneTokenTheDatabaseHolds) {
+  for (const Loss loss : {Loss::BeforeCommit, Loss::AfterCommit}) {
+    const int before = IssuedTokens();
+    backend_.next_loss = loss;
+    const Answer answer = service_.NewUser();
+    EXPECT_EQ(answer.status, 200);
+    ASSERT_NE(answer.body, kFailureText);
+    EXPECT_EQ(IssuedTokens(), before + 1) << "no second token the client never saw";
+    EXPECT_TRUE(backend_.Connect()->HasUser(HashToken(answer.body)));
+  }
+}
+
+TEST_F(RetryTest, KeyedRequestsWhoseConnectionIsLostLeaveWhatTheyAnswered) {
+  const std::string token = service_.NewUser().body;
+  const auto form = [&](std::vector<std::pair<std::string, std::string>> extra) {
+    Form fields = {{"token", token}, {"key", "Data"}};
+    for (auto& [name, value] : extra) fields[name] = value;
+    return fields;
+  };
+  for (const Loss loss : {Loss::BeforeCommit, Loss::AfterCommit}) {
+    SCOPED_TRACE(loss == Loss::BeforeCommit ? "lost before the commit" : "lost after the commit");
+
+    backend_.next_loss = loss;
+    EXPECT_EQ(service_.NewKey(form({})).body, kDoneText);
+    EXPECT_EQ(service_.GetData(form({})).body, "");
+
+    backend_.next_loss = loss;
+    EXPECT_EQ(service_.WriteData(form({{"data", "farm"}})).body, kDoneText);
+    backend_.next_loss = loss;
+    EXPECT_EQ(service_.GetData(form({})).body, "farm");
+
+    backend_.next_loss = loss;
+    EXPECT_EQ(service_.RemoveKey(form({})).body, kDoneText);
+    EXPECT_EQ(service_.GetData(form({})).body, kInvalidTokenText);
+  }
 }
 
 TEST(ConnectionPoolTest, AConnectionComesBackToThePoolWhateverTheOperationThrows) {
