@@ -4,7 +4,10 @@
 namespace storage {
 
 ConnectionPool::ConnectionPool(StorageBackend& backend, std::size_t size)
-    : backend_(backend), size_(size == 0 ? 1 : size) {}
+    : backend_(backend), size_(size == 0 ? 1 : size) {
+  // Handing a connection back never allocates, so it can't fail while an error unwinds.
+  idle_.reserve(size_);
+}
 
 std::unique_ptr<StorageConnection> ConnectionPool::Acquire() {
   std::unique_lock lock(mutex_);

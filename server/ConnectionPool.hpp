@@ -22,20 +22,30 @@ class ConnectionPool {
   template <class Operation>
   auto Run(Operation&& operation) {
     for (int attempt = 0;; ++attempt) {
-      std::unique_ptr<StorageConnection> connection = Acquire();
+      Lease lease(*this);
       try {
-        auto result = operation(*connection);
-        Release(std::move(connection));
-        return result;
+        return operation(lease.Connection());
       } catch (const StorageError&) {
-        const bool lost = !connection->IsUsable();
-        Release(std::move(connection));
-        if (!lost || attempt == 1) throw;
+        if (lease.Connection().IsUsable() || attempt == 1) throw;
       }
     }
   }
 
  private:
+  // A connection taken from the pool and handed back however the operation ends.
+  class Lease {
+   public:
+    explicit Lease(ConnectionPool& pool) : pool_(pool), connection_(pool.Acquire()) {}
+    ~Lease() { pool_.Release(std::move(connection_)); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    StorageConnection& Connection() { return *connection_; }
+
+   private:
+    ConnectionPool& pool_;
+    std::unique_ptr<StorageConnection> connection_;
+  };
+
   std::unique_ptr<StorageConnection> Acquire();
   // Keeps the connection for the next request, or closes it when it is no longer usable.
   void Release(std::unique_ptr<StorageConnection> connection);

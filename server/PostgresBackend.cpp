@@ -34,7 +34,8 @@ struct StatementText {
 enum Statement { kAddUser, kHasUser, kCreateKey, kReadValue, kWriteValue, kRemoveKey, kCount };
 
 constexpr std::array<StatementText, kCount> kStatements = {{
-    {"add_user", "INSERT INTO storage_users (token_hash) VALUES ($1)", 1},
+    {"add_user",
+     "INSERT INTO storage_users (token_hash) VALUES ($1) ON CONFLICT (token_hash) DO NOTHING", 1},
     {"has_user", "SELECT 1 FROM storage_users WHERE token_hash = $1", 1},
     {"create_key",
      "INSERT INTO storage_values (token_hash, key, value) SELECT $1, $2, NULL::bytea"

@@ -26,7 +26,7 @@ constexpr const char* kSchema =
 enum Statement { kAddUser, kHasUser, kCreateKey, kReadValue, kWriteValue, kRemoveKey, kCount };
 
 constexpr std::array<const char*, kCount> kStatements = {
-    "INSERT INTO storage_users (token_hash) VALUES (?1)",
+    "INSERT INTO storage_users (token_hash) VALUES (?1) ON CONFLICT (token_hash) DO NOTHING",
     "SELECT 1 FROM storage_users WHERE token_hash = ?1",
     "INSERT INTO storage_values (token_hash, key, value) SELECT ?1, ?2, NULL"
     " WHERE EXISTS (SELECT 1 FROM storage_users WHERE token_hash = ?1)"

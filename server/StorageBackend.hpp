@@ -28,6 +28,7 @@ class StorageConnection {
  public:
   virtual ~StorageConnection() = default;
 
+  // Adding a user that exists already changes nothing, so a retried attempt is harmless.
   virtual void AddUser(std::string_view token_hash) = 0;
   virtual bool HasUser(std::string_view token_hash) = 0;
   // Creates the key with no value unless it exists already (an existing value is kept).

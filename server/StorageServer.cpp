@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -21,9 +22,17 @@ constexpr std::size_t kLoggedPathLength = 200;
 
 using Clock = std::chrono::steady_clock;
 
-// A worker serves one request at a time from reading it to logging it, so the worker's own
-// start time is the start time of the request it is serving.
-thread_local Clock::time_point request_started;
+// What a worker measures of the request it is serving. A worker serves one request at a time
+// from routing it to logging it, so these belong to that request.
+struct RequestMeter {
+  // False for a request the library refused while reading its head, before routing: the
+  // service did no work on it and measured nothing (its duration is logged as 0).
+  bool routed = false;
+  Clock::time_point started;
+  // The body bytes our own handler read (the library leaves req.body empty then).
+  std::size_t body_read = 0;
+};
+thread_local RequestMeter meter;
 
 void Reply(httplib::Response& res, const Answer& answer) {
   res.status = answer.status;
@@ -74,7 +83,7 @@ void StorageServer::Route() {
   http.set_keep_alive_max_count(1000);
 
   http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-    request_started = Clock::now();
+    meter = {true, Clock::now(), 0};
     return httplib::Server::HandlerResponse::Unhandled;
   });
 
@@ -114,10 +123,18 @@ void StorageServer::Route() {
       });
 
   http.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-    // The body was read by our handler, not into req.body: its declared length counts.
+    // The declared length counts (a body refused as too large is not read whole); a chunked
+    // body has none, and then what was read counts.
     const std::size_t bytes_in =
-        std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
-    LogRequest(req.method, req.path, res.status, bytes_in, res.body.size(),
+        req.has_header("Content-Length")
+            ? std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10)
+            : std::max(meter.body_read, req.body.size());
+    const double ms =
+        meter.routed
+            ? std::chrono::duration<double, std::milli>(Clock::now() - meter.started).count()
+            : 0.0;
+    meter = {};
+    LogRequest(req.method, req.path, res.status, bytes_in, res.body.size(), ms,
                res.body == kFailureText);
   });
 }
@@ -145,6 +162,7 @@ void StorageServer::HandlePost(const httplib::Request& req, httplib::Response& r
   } else if (has_body) {
     read = reader(keep);
   }
+  meter.body_read = body.size();
   if (!read) {
     // What is left of the body stays unread: the connection can't carry another request.
     res.set_header("Connection", "close");
@@ -167,11 +185,11 @@ void StorageServer::HandlePost(const httplib::Request& req, httplib::Response& r
 }
 
 void StorageServer::LogRequest(const std::string& method, const std::string& path, int status,
-                               std::size_t bytes_in, std::size_t bytes_out, bool failed) {
-  const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - request_started);
+                               std::size_t bytes_in, std::size_t bytes_out, double ms,
+                               bool failed) {
   std::ostringstream line;
   line << LoggedPath(method) << ' ' << LoggedPath(path) << " status=" << status
-       << " in=" << bytes_in << " out=" << bytes_out << " ms=" << elapsed.count();
+       << " in=" << bytes_in << " out=" << bytes_out << " ms=" << ms;
   if (failed) line << " failed";
   options_.log(line.str());
 }

@@ -63,7 +63,7 @@ class StorageServer {
   void HandlePost(const httplib::Request& req, httplib::Response& res,
                   const httplib::ContentReader& reader);
   void LogRequest(const std::string& method, const std::string& path, int status,
-                  std::size_t bytes_in, std::size_t bytes_out, bool failed);
+                  std::size_t bytes_in, std::size_t bytes_out, double ms, bool failed);
 
   std::unique_ptr<StorageBackend> backend_;
   ServerOptions options_;

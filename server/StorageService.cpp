@@ -60,30 +60,35 @@ std::optional<Answer> StorageService::Handle(std::string_view path, const Form& 
 
 Answer StorageService::NewUser() {
   try {
-    // The token is drawn inside the operation: a retry on a fresh connection issues a
-    // fresh token rather than meeting one that may have been stored already.
-    return Text(pool_.Run([](StorageConnection& db) {
-      std::string token = NewToken();
-      db.AddUser(HashToken(token));
-      return token;
-    }));
+    // One token for every attempt: when the connection is lost after the first attempt was
+    // stored, the retry finds the same token there already, and the client gets the one
+    // token the database holds rather than a second one while the first stays valid unseen.
+    std::string token = NewToken();
+    const std::string token_hash = HashToken(token);
+    pool_.Run([&](StorageConnection& db) { db.AddUser(token_hash); });
+    return Text(token);
+  } catch (const StorageError& error) {
+    return StorageFailure(error);
+  }
+}
+
+// New key and remove key answer "OK" whenever the token is known: a key that exists already
+// gets no second row, and a key that is gone already leaves the storage as asked.
+Answer StorageService::ChangeKey(const Form& form, KeyChange change) {
+  const auto fields = ReadKeyFields(form);
+  if (!fields) return BadRequest();
+  try {
+    const bool known = pool_.Run([&](StorageConnection& db) {
+      return (db.*change)(fields->token_hash, *fields->key) || db.HasUser(fields->token_hash);
+    });
+    return Text(known ? kDoneText : kFailureText);
   } catch (const StorageError& error) {
     return StorageFailure(error);
   }
 }
 
 Answer StorageService::NewKey(const Form& form) {
-  const auto fields = ReadKeyFields(form);
-  if (!fields) return BadRequest();
-  try {
-    const bool known = pool_.Run([&](StorageConnection& db) {
-      // No row was added either for an unknown user or for a key that exists already.
-      return db.CreateKey(fields->token_hash, *fields->key) || db.HasUser(fields->token_hash);
-    });
-    return Text(known ? kDoneText : kFailureText);
-  } catch (const StorageError& error) {
-    return StorageFailure(error);
-  }
+  return ChangeKey(form, &StorageConnection::CreateKey);
 }
 
 Answer StorageService::GetData(const Form& form) {
@@ -116,17 +121,7 @@ Answer StorageService::WriteData(const Form& form) {
 }
 
 Answer StorageService::RemoveKey(const Form& form) {
-  const auto fields = ReadKeyFields(form);
-  if (!fields) return BadRequest();
-  try {
-    // Removing a key that is already gone still leaves the storage as asked.
-    const bool known = pool_.Run([&](StorageConnection& db) {
-      return db.RemoveKey(fields->token_hash, *fields->key) || db.HasUser(fields->token_hash);
-    });
-    return Text(known ? kDoneText : kFailureText);
-  } catch (const StorageError& error) {
-    return StorageFailure(error);
-  }
+  return ChangeKey(form, &StorageConnection::RemoveKey);
 }
 
 Answer StorageService::Time() {

@@ -60,6 +60,8 @@ class StorageService {
   const engine::Clock& clock_;
   LogSink log_;
 
+  using KeyChange = bool (StorageConnection::*)(std::string_view, std::string_view);
+  Answer ChangeKey(const Form& form, KeyChange change);
   Answer StorageFailure(const StorageError& error);
 };
 

@@ -26,6 +26,14 @@ void Tint(SDL_Texture* texture, Color color) {
   SDL_SetTextureAlphaMod(texture, ColorByte(color.a));
 }
 
+TextWidth WidthIn(TTF_Font* font) {
+  return [font](std::string_view piece) {
+    int w = 0;
+    TTF_SizeUTF8(font, std::string(piece).c_str(), &w, nullptr);
+    return static_cast<float>(w);
+  };
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer& device, TextureCache& textures, FontCache& fonts)
@@ -95,11 +103,7 @@ void Painter::DrawText(std::string_view utf8, const ScreenRect& box, const TextS
   if (utf8.empty() || style.color.a <= 0 || clip().Empty()) return;
   TTF_Font* font = fonts_->Get(style.size);
   if (font == nullptr) return;
-  auto width_of = [font](std::string_view piece) {
-    int w = 0;
-    TTF_SizeUTF8(font, std::string(piece).c_str(), &w, nullptr);
-    return static_cast<float>(w);
-  };
+  const TextWidth width_of = WidthIn(font);
   const std::vector<std::string> lines = BreakLines(utf8, style.wrap ? box.w : 0.0f, width_of);
   const float line_height = static_cast<float>(TTF_FontLineSkip(font)) * style.lineSpacing;
   const float total = line_height * static_cast<float>(lines.size());
@@ -126,11 +130,7 @@ Vec2 Painter::MeasureText(std::string_view utf8, int size, float wrap_width, flo
   TTF_Font* font = fonts_->Get(size);
   if (font == nullptr || utf8.empty()) return {};
   float widest = 0;
-  auto width_of = [font](std::string_view piece) {
-    int w = 0;
-    TTF_SizeUTF8(font, std::string(piece).c_str(), &w, nullptr);
-    return static_cast<float>(w);
-  };
+  const TextWidth width_of = WidthIn(font);
   const std::vector<std::string> lines = BreakLines(utf8, wrap_width, width_of);
   for (const std::string& line : lines) widest = std::max(widest, width_of(line));
   const float line_height = static_cast<float>(TTF_FontLineSkip(font)) * line_spacing;

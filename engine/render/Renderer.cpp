@@ -9,6 +9,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/ColorBytes.hpp"
 #include "engine/render/FontCache.hpp"
+#include "engine/render/SdlError.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/Texture.hpp"
@@ -23,11 +24,6 @@ namespace {
 constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_XRGB8888;
 // Device copies of freed textures are dropped this often.
 constexpr std::int64_t kPruneEveryFrames = 300;
-
-std::string SdlError(const std::string& what) {
-  const char* detail = SDL_GetError();
-  return detail != nullptr && *detail != '\0' ? what + ": " + detail : what;
-}
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/SdlError.hpp"
+
 namespace engine {
 
 namespace {
@@ -15,11 +17,6 @@ SDL_Surface* ToArgb(SDL_Surface* loaded) {
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   return converted;
-}
-
-std::string SdlError(const std::string& what) {
-  const char* detail = SDL_GetError();
-  return detail != nullptr && *detail != '\0' ? what + ": " + detail : what;
 }
 
 }  // namespace

@@ -131,6 +131,11 @@ void Scheduler::CancelCalls(const void* owner) {
   }
 }
 
+void Scheduler::Clear() {
+  entries_.clear();
+  calls_.clear();
+}
+
 void Scheduler::RunDue() {
   // Nothing is erased while the step walks its lists; what is started meanwhile waits.
   struct Depth {

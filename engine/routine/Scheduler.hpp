@@ -42,6 +42,8 @@ class Scheduler {
   void CallLater(const void* owner, std::weak_ptr<Lifetime> life, double seconds,
                  std::function<void()> call);
   void CancelCalls(const void* owner);
+  // Ends every routine and call (the scene is going); must not run inside RunDue.
+  void Clear();
 
   // Step 5: resumes every routine whose wait is over and makes every delayed call that is due.
   // A routine or call started during this step waits for the next frame at the earliest.

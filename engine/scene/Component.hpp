@@ -34,6 +34,8 @@ class Component {
   void SetEnabled(bool on) { enabled_ = on; }
   bool HadFirstFrame() const { return first_frame_done_; }
   bool Created() const { return created_; }
+  // RemoveComponent was called; the component leaves at the end of the frame.
+  bool Removed() const { return removed_; }
 
   const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
 

@@ -14,6 +14,18 @@ class Component;
 // A token every scene object and component owns; handles watch it.
 struct Lifetime {};
 
+// What a handle needs from scene objects and components, defined in Ref.cpp. Declared here on
+// incomplete types so that this header stays at the bottom of the include graph (Component.hpp
+// and Fields.hpp include it) and a handle works wherever it is used.
+namespace ref_detail {
+std::weak_ptr<Lifetime> LifetimeOf(const SceneObject& object);
+std::weak_ptr<Lifetime> LifetimeOf(const Transform& transform);
+std::weak_ptr<Lifetime> LifetimeOf(const Component& component);
+Transform& TransformOf(SceneObject& object);
+// The object's first component (not removed) for which `matches` holds, or none.
+Component* FirstComponent(SceneObject& object, bool (*matches)(Component&));
+}  // namespace ref_detail
+
 class RefBase {
  public:
   enum class Kind { Object, Transform, Component };
@@ -83,10 +95,25 @@ class Ref : public RefBase {
       return Kind::Component;
     }
   }
-  // Defined in SceneObject.hpp, where scene objects and components are complete.
-  static void* Pick(SceneObject& object);
+  static void* Pick(SceneObject& object) {
+    if constexpr (std::is_same_v<T, SceneObject>) {
+      return &object;
+    } else if constexpr (std::is_same_v<T, Transform>) {
+      return &ref_detail::TransformOf(object);
+    } else {
+      return ref_detail::FirstComponent(
+          object, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
+    }
+  }
   void Init() { pick_ = &Ref::Pick; }
-  void Set(T& target);
+  void Set(T& target) {
+    if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Transform>) {
+      AssignRaw(&target, ref_detail::LifetimeOf(target));
+    } else {
+      Component& c = target;
+      AssignRaw(&c, ref_detail::LifetimeOf(c));
+    }
+  }
 };
 
 }  // namespace engine

@@ -58,8 +58,10 @@ Scene::Scene() {
 }
 
 Scene::~Scene() {
-  // Objects go first (their destruction hooks may still use services), then the services in
-  // the reverse order of their adding.
+  // Routines end first, while the components their frames point at still exist (as when an
+  // object is destroyed); then the objects (their destruction hooks may still use services),
+  // then the services in the reverse order of their adding.
+  scheduler_.Clear();
   for (auto& root : roots_) {
     std::vector<SceneObject*> objects;
     CollectObjects(*root, objects);
@@ -69,6 +71,7 @@ Scene::~Scene() {
       }
     }
   }
+  scheduler_.Clear();  // anything a destruction hook started
   roots_.clear();
   components_.clear();
   services_.clear();
@@ -128,6 +131,7 @@ void CloneInto(const SceneObject& original, SceneObject& into, CopyMap& map) {
   map.targets[&original] = {&into, into.lifetime()};
   map.targets[&original.transform()] = {&into.transform(), into.lifetime()};
   for (const auto& component : original.components()) {
+    if (component->Removed()) continue;  // leaving at the end of this frame: not copied
     std::unique_ptr<Component> twin = component->Clone();
     map.targets[component.get()] = {twin.get(), twin->lifetime()};
     into.Attach(std::move(twin));
@@ -198,11 +202,13 @@ void Scene::RunCreationHooksBelow(SceneObject& object) {
   for (SceneObject* child : children) RunCreationHooksBelow(*child);
 }
 
-void Scene::EndLoading() {
+void Scene::EndLoading(bool abandoned) {
   assert(loading_depth_ > 0);
   if (--loading_depth_ > 0) return;
   std::vector<Component*> pending = std::move(pending_creation_);
   pending_creation_.clear();
+  // The load failed: its components stay uncreated.
+  if (abandoned) return;
   for (Component* c : pending) {
     if (c->created_ || c->removed_ || !c->object().activeInHierarchy()) continue;
     c->created_ = true;

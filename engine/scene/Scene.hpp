@@ -1,6 +1,7 @@
 // Scene: owns every scene object and runs the frame, always in one order.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,15 +30,23 @@ class Scene {
   // ---- Building the scene.
   // While a load is open, creation hooks wait; closing it runs every creation hook in scene
   // order, so all of them run before any first-frame hook.
+  // A creation hook that throws reaches the code that closes the load; a load left by an
+  // exception runs no creation hook.
   class Loading {
    public:
-    explicit Loading(Scene& scene) : scene_(&scene) { ++scene_->loading_depth_; }
-    ~Loading() { scene_->EndLoading(); }
+    explicit Loading(Scene& scene)
+        : scene_(&scene), exceptions_at_start_(std::uncaught_exceptions()) {
+      ++scene_->loading_depth_;
+    }
+    ~Loading() noexcept(false) {
+      scene_->EndLoading(std::uncaught_exceptions() > exceptions_at_start_);
+    }
     Loading(const Loading&) = delete;
     Loading& operator=(const Loading&) = delete;
 
    private:
     Scene* scene_;
+    int exceptions_at_start_;
   };
   Loading BeginLoading() { return Loading(*this); }
   bool IsLoading() const { return loading_depth_ > 0; }
@@ -113,7 +122,7 @@ class Scene {
   void Insert(std::unique_ptr<SceneObject> object, SceneObject* parent);
   void RegisterTree(SceneObject& object);
   SceneObject& CopyTree(const SceneObject& original, SceneObject* parent, const Vec3* position);
-  void EndLoading();
+  void EndLoading(bool abandoned);
   void FlushDestroyed();
   void DestroyNow(SceneObject& object);
   void UnregisterTree(SceneObject& object, std::vector<Component*>& gone);

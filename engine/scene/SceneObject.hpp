@@ -111,48 +111,4 @@ class SceneObject {
   std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
 };
 
-// ---- Ref<T> parts that need complete scene objects and components.
-
-inline bool RefBase::AssignFromObject(SceneObject& object) {
-  void* target = pick_ != nullptr ? pick_(object) : nullptr;
-  if (target == nullptr) {
-    Reset();
-    return false;
-  }
-  switch (kind_) {
-    case Kind::Object:
-    case Kind::Transform:
-      AssignRaw(target, object.lifetime());
-      break;
-    case Kind::Component:
-      AssignRaw(target, static_cast<Component*>(target)->lifetime());
-      break;
-  }
-  return true;
-}
-
-template <class T>
-void* Ref<T>::Pick(SceneObject& object) {
-  if constexpr (std::is_same_v<T, SceneObject>) {
-    return &object;
-  } else if constexpr (std::is_same_v<T, Transform>) {
-    return &object.transform();
-  } else {
-    T* found = object.GetComponent<T>();
-    return found != nullptr ? static_cast<Component*>(found) : nullptr;
-  }
-}
-
-template <class T>
-void Ref<T>::Set(T& target) {
-  if constexpr (std::is_same_v<T, SceneObject>) {
-    AssignRaw(&target, target.lifetime());
-  } else if constexpr (std::is_same_v<T, Transform>) {
-    AssignRaw(&target, target.object().lifetime());
-  } else {
-    Component& c = target;
-    AssignRaw(&c, c.lifetime());
-  }
-}
-
 }  // namespace engine

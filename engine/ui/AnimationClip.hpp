@@ -8,10 +8,14 @@
 //   {"trigger": "Close", "duration": 0.2, "deactivateAtEnd": true,
 //    "scale": true, "scaleFrom": [1, 1, 1], "scaleTo": [0, 0, 1],
 //    "fade": true, "opacityFrom": 1, "opacityTo": 0}
+// "easing" names how the clip's time runs: "Linear" (the default) or "SmoothStep" (slow at
+// both ends).
 #pragma once
 
+#include <span>
 #include <string>
 
+#include "engine/scene/Fields.hpp"
 #include "engine/scene/Vector.hpp"
 
 namespace engine {
@@ -61,3 +65,9 @@ struct AnimationClip {
 };
 
 }  // namespace engine
+
+template <>
+struct engine::EnumNames<engine::Easing> {
+  static constexpr engine::EnumName kNames[] = {{"Linear", 0}, {"SmoothStep", 1}};
+  static std::span<const engine::EnumName> names() { return kNames; }
+};

@@ -13,7 +13,7 @@ namespace {
 
 void RelayoutBelow(SceneObject& object, const Canvas& canvas) {
   for (const auto& child : object.children()) {
-    // A nested canvas lays out its own elements.
+    // Canvases inside canvases are not supported (see Canvas.hpp): leave them alone.
     if (child->GetComponent<Canvas>() != nullptr) continue;
     if (RectTransform* rt = child->GetComponent<RectTransform>()) rt->Relayout(canvas);
     RelayoutBelow(*child, canvas);

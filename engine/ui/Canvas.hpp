@@ -11,9 +11,13 @@
 // elements' Transform positions are screen pixels. When the screen size (and so the scale)
 // changes, every element below is laid out again, keeping its offset from its anchor in
 // reference pixels (see RectTransform).
+//
+// Canvases stand at the root of their trees: a canvas below another canvas is neither drawn
+// nor hit, and its subtree with it (the game's interface is one canvas).
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/render/ScreenRect.hpp"
@@ -65,3 +69,9 @@ class Canvas : public ComponentOf<Canvas> {
 };
 
 }  // namespace engine
+
+template <>
+struct engine::EnumNames<engine::Canvas::ScaleMode> {
+  static constexpr engine::EnumName kNames[] = {{"Shrink", 0}, {"MatchWidthOrHeight", 1}};
+  static std::span<const engine::EnumName> names() { return kNames; }
+};

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -14,22 +15,24 @@ namespace engine {
 
 namespace {
 
-std::unordered_map<const Graphic*, Color> ButtonTints(const Scene& scene) {
+std::unordered_map<const Graphic*, Color> ButtonTints(const std::vector<Canvas*>& canvases) {
   std::unordered_map<const Graphic*, Color> tints;
-  for (Component* c : scene.components()) {
-    const auto* button = dynamic_cast<const Button*>(c);
-    if (button == nullptr || !button->enabled() || !button->Created()) continue;
-    if (const Graphic* target = button->target()) tints[target] = button->currentTint();
-  }
+  ForEachInCanvases<Button>(canvases, [&](const Button& button) {
+    if (const Graphic* target = button.target()) tints[target] = button.currentTint();
+  });
   return tints;
 }
 
 }  // namespace
 
 void DrawCanvases(const Scene& scene, UiPainter& painter) {
-  Canvas::SyncScreens(scene);
-  const auto tints = ButtonTints(scene);
-  for (const WidgetEntry& entry : CollectWidgets(scene)) {
+  // One walk of the scene finds the canvases for everything below.
+  const std::vector<Canvas*> canvases = Canvas::InDrawingOrder(scene);
+  if (const Camera* camera = Camera::Main(scene)) {
+    for (Canvas* canvas : canvases) canvas->SetScreenSize(camera->screenSize());
+  }
+  const auto tints = ButtonTints(canvases);
+  for (const WidgetEntry& entry : CollectWidgets(canvases)) {
     if (entry.clip.Empty()) continue;
     Color color = entry.graphic->color;
     if (auto it = tints.find(entry.graphic); it != tints.end()) color = Multiply(color, it->second);

@@ -5,7 +5,11 @@
 // setting it. The anchors place an element only at two moments:
 //   - when the element is created in the scene (its creation hook): the pivot goes to the
 //     anchor reference point (anchors interpolated by the pivot, in the parent's rectangle)
-//     plus anchoredPosition × canvas scale;
+//     plus anchoredPosition × canvas scale. This holds for copies too, even one made with
+//     Scene::Copy(template, parent, position): the position given there is for plot objects
+//     and an element's anchors decide its first place (so every copy of a list row lands in
+//     its layout). To put a copied element at a screen point, set its Transform position (or
+//     SetAnchoredPosition) after the copy; it stays there;
 //   - when the canvas is laid out again (the screen size changed): the element keeps its
 //     current offset from its anchor, in reference pixels, against the new parent size and
 //     scale.

@@ -42,7 +42,7 @@ class Walker {
       }
     }
     for (const auto& child : object.children()) {
-      if (child->GetComponent<Canvas>() != nullptr) continue;  // drawn as a canvas of its own
+      if (child->GetComponent<Canvas>() != nullptr) continue;  // not supported: see Canvas.hpp
       Walk(*child, state);
     }
   }
@@ -56,15 +56,17 @@ class Walker {
 }  // namespace
 
 std::vector<WidgetEntry> CollectWidgets(const Scene& scene) {
+  return CollectWidgets(Canvas::InDrawingOrder(scene));
+}
+
+std::vector<WidgetEntry> CollectWidgets(const std::vector<Canvas*>& canvases) {
   std::vector<const SceneObject*> viewports;
-  for (Component* c : scene.components()) {
-    auto* scroll = dynamic_cast<ScrollView*>(c);
-    if (scroll == nullptr || !scroll->enabled() || !scroll->Created()) continue;
-    if (const RectTransform* view = scroll->viewportTransform())
+  ForEachInCanvases<ScrollView>(canvases, [&](const ScrollView& scroll) {
+    if (const RectTransform* view = scroll.viewportTransform())
       viewports.push_back(&view->object());
-  }
+  });
   std::vector<WidgetEntry> entries;
-  for (const Canvas* canvas : Canvas::InDrawingOrder(scene)) {
+  for (const Canvas* canvas : canvases) {
     Walker walker(*canvas, entries);
     for (const SceneObject* v : viewports) walker.Viewport(v);
     walker.Walk(canvas->object(), {canvas->rect(), 1.0f, true});

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/render/ScreenRect.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Canvas.hpp"
 
 namespace engine {
 
@@ -26,5 +28,30 @@ struct WidgetEntry {
 
 // Only widgets that show: active objects, switched-on graphics, below a switched-on canvas.
 std::vector<WidgetEntry> CollectWidgets(const Scene& scene);
+// The same for canvases already found (Canvas::InDrawingOrder), sparing another scene walk.
+std::vector<WidgetEntry> CollectWidgets(const std::vector<Canvas*>& canvases);
+
+// Calls `visit` for every created, switched-on component of type T on the objects below the
+// canvases (the canvas objects included). Interface components live there, so this spares a
+// walk over every component of the plot.
+template <class T, class Visit>
+void ForEachInCanvases(const std::vector<Canvas*>& canvases, Visit visit);
+
+namespace detail {
+template <class T, class Visit>
+void VisitBelow(const SceneObject& object, Visit& visit) {
+  for (T* c : object.GetComponents<T>()) {
+    if (c->enabled() && c->Created()) visit(*c);
+  }
+  for (const auto& child : object.children()) VisitBelow<T>(*child, visit);
+}
+}  // namespace detail
+
+template <class T, class Visit>
+void ForEachInCanvases(const std::vector<Canvas*>& canvases, Visit visit) {
+  for (const Canvas* canvas : canvases) {
+    detail::VisitBelow<T>(canvas->object(), visit);
+  }
+}
 
 }  // namespace engine

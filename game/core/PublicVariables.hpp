@@ -5,7 +5,6 @@
 #include "engine/assets/AssetRef.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Component.hpp"
-#include "engine/scene/SceneObject.hpp"  // completes Ref<T>
 
 namespace farm {
 

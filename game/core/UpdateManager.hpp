@@ -2,7 +2,6 @@
 #pragma once
 
 #include "engine/scene/Component.hpp"
-#include "engine/scene/SceneObject.hpp"  // completes Ref<T>
 
 namespace farm {
 

@@ -11,19 +11,11 @@ void Animal::OnCreate() {
 }
 
 void Animal::OnFirstFrame() {
-  if (!Loaded) {
-    BuildedTime = scene().Now();
-    EndTime = BuildedTime + engine::TimeSpan::FromSeconds(BuildingTimeSec);
-  }
-  UpdateTime();
+  StartProduction(*this, scene().Now());
 }
 
 void Animal::OnFrame() {
-  if (!HasRunOut(TimeLeftTS)) {
-    UpdateTime();
-  } else if (!Ready()) {
-    set_Ready(true);
-  }
+  TickProduction(*this);
 }
 
 void Animal::UpdateTime() {

@@ -12,19 +12,11 @@ void Building::OnCreate() {
 }
 
 void Building::OnFirstFrame() {
-  if (!Loaded) {
-    BuildedTime = scene().Now();
-    EndTime = BuildedTime + engine::TimeSpan::FromSeconds(BuildingTimeSec);
-  }
-  UpdateTime();
+  StartProduction(*this, scene().Now());
 }
 
 void Building::OnFrame() {
-  if (!HasRunOut(TimeLeftTS)) {
-    UpdateTime();
-  } else if (!Ready()) {
-    set_Ready(true);
-  }
+  TickProduction(*this);
 }
 
 void Building::UpdateTime() {

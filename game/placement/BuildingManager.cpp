@@ -15,6 +15,7 @@
 #include "game/farm/PlantBase.hpp"
 #include "game/placement/PlayerControllerPC.hpp"
 #include "game/placement/Tenth.hpp"
+#include "game/ui/ClickWiring.hpp"
 #include "game/ui/CommonAnimator.hpp"
 #include "game/ui/CommonLerp.hpp"
 
@@ -54,23 +55,9 @@ void BuildingManager::OnFirstFrame() {
     CancelBuildAnim =
         engine::Ref<CommonAnimator>(CancelBuildButton->object().GetComponent<CommonAnimator>());
   }
-  // The buttons may outlive this controller: their actions hold a handle, not a pointer.
-  const engine::Ref<BuildingManager> self(this);
-  if (ConfirmBuildButton) {
-    ConfirmBuildButton->AddClick([self] {
-      if (self) self->ConfirmBuild();
-    });
-  }
-  if (CancelBuildButton) {
-    CancelBuildButton->AddClick([self] {
-      if (self) self->CancelBuild();
-    });
-  }
-  if (RotateAnimal) {
-    RotateAnimal->AddClick([self] {
-      if (self) self->RotateCurrentAnimal();
-    });
-  }
+  WireClick(ConfirmBuildButton.get(), *this, &BuildingManager::ConfirmBuild);
+  WireClick(CancelBuildButton.get(), *this, &BuildingManager::CancelBuild);
+  WireClick(RotateAnimal.get(), *this, &BuildingManager::RotateCurrentAnimal);
   SetEnabled(false);
 }
 
@@ -78,6 +65,9 @@ void BuildingManager::OnFirstFrame() {
 
 Buildable* BuildingManager::Build(Buildable& obj) {
   if (CurrBuilding) return nullptr;
+  // A press made before this placement (a bed looked at in the action ring) chooses nothing
+  // for the new object: a crop goes only onto a bed pressed from now on.
+  SelectedBuildable = nullptr;
   if (CancelBuildAnim) CancelBuildAnim->Open();
 
   engine::Vec3 spawn{};

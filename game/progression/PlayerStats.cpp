@@ -1,5 +1,7 @@
 #include "game/progression/PlayerStats.hpp"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "game/core/EventsManager.hpp"
@@ -8,6 +10,30 @@
 #include "game/progression/Notification.hpp"
 
 namespace farm {
+
+namespace {
+
+// The numbers are reckoned wide and then stop at the ends of their 32-bit range: a sum that
+// does not fit would otherwise wrap around (a huge purse turning negative).
+std::int32_t Saturated(std::int64_t value) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::clamp(value, kMin, kMax));
+}
+
+std::int32_t Plus(std::int32_t a, std::int64_t b) {
+  return Saturated(static_cast<std::int64_t>(a) + b);
+}
+
+// Takes `amount` from `number` unless that would leave it below 0.
+bool Take(std::int32_t& number, std::int32_t amount) {
+  const std::int64_t rest = static_cast<std::int64_t>(number) - amount;
+  if (rest < 0) return false;
+  number = Saturated(rest);
+  return true;
+}
+
+}  // namespace
 
 void PlayerStats::OnCreate() {
   ps = this;
@@ -26,42 +52,39 @@ void PlayerStats::OnFirstFrame() {
 }
 
 void PlayerStats::AddExp(std::int32_t exp) {
-  Exp += exp;
+  Exp = Plus(Exp, exp);
   LevelCheck();
   EventsManager::OnExpUp(Exp);
 }
 
 bool PlayerStats::SubtractExp(std::int32_t exp) {
-  if (Exp - exp < 0) return false;
-  Exp -= exp;
+  if (!Take(Exp, exp)) return false;
   EventsManager::OnExpUp(Exp);
   return true;
 }
 
 std::int32_t PlayerStats::ToNextLevel() const {
-  return Level * 100;
+  return Saturated(static_cast<std::int64_t>(Level) * 100);
 }
 
 void PlayerStats::AddMoney(std::int32_t money) {
-  Money += money;
+  Money = Plus(Money, money);
   EventsManager::OnMoneyChange(Money);
 }
 
 bool PlayerStats::SubtractMoney(std::int32_t money) {
-  if (Money - money < 0) return false;
-  Money -= money;
+  if (!Take(Money, money)) return false;
   EventsManager::OnMoneyChange(Money);
   return true;
 }
 
 void PlayerStats::AddCrystals(std::int32_t crystals) {
-  Crystals += crystals;
+  Crystals = Plus(Crystals, crystals);
   EventsManager::OnCrystalChange(Crystals);
 }
 
 bool PlayerStats::SubtractCrystals(std::int32_t crystals) {
-  if (Crystals - crystals < 0) return false;
-  Crystals -= crystals;
+  if (!Take(Crystals, crystals)) return false;
   EventsManager::OnCrystalChange(Crystals);
   return true;
 }
@@ -69,9 +92,9 @@ bool PlayerStats::SubtractCrystals(std::int32_t crystals) {
 // One level at most per check; experience above the threshold is not carried over.
 void PlayerStats::LevelCheck() {
   if (Exp < ToNextLevel()) return;
-  Level += 1;
-  Money += 300 * Level;
-  Crystals += Level;
+  Level = Plus(Level, 1);
+  Money = Plus(Money, std::int64_t{300} * Level);
+  Crystals = Plus(Crystals, Level);
   Exp = 0;
   EventsManager::OnMoneyChange(Money);
   EventsManager::OnCrystalChange(Crystals);

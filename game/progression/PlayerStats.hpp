@@ -34,6 +34,7 @@ class PlayerStats : public engine::ComponentOf<PlayerStats> {
   void OnFirstFrame() override;
   void OnDestroyed() override;
 
+  // The adds stop at the largest 32-bit value instead of wrapping around.
   void AddExp(std::int32_t exp);
   bool SubtractExp(std::int32_t exp);
   // Experience needed to leave the current level.

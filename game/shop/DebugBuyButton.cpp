@@ -5,6 +5,7 @@
 #include "game/core/EventsManager.hpp"
 #include "game/farm/BuildableObject.hpp"
 #include "game/placement/BuildingManager.hpp"
+#include "game/ui/ClickWiring.hpp"
 
 namespace farm {
 
@@ -17,9 +18,7 @@ void DebugBuyButton::OnFirstFrame() {
       t->buildableObject = entry;
     }
   }
-  if (auto* button = object().GetComponent<engine::Button>()) {
-    button->AddClick([this] { Buy(); });
-  }
+  WireClick(object().GetComponent<engine::Button>(), *this, &DebugBuyButton::Buy);
 }
 
 void DebugBuyButton::Buy() {

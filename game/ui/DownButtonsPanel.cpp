@@ -2,22 +2,13 @@
 
 #include "engine/scene/SceneObject.hpp"
 #include "game/core/EventsManager.hpp"
+#include "game/ui/ClickWiring.hpp"
 
 namespace farm {
 
 void DownButtonsPanel::OnFirstFrame() {
-  // The buttons may outlive the panel: their actions hold a handle, not a pointer.
-  const engine::Ref<DownButtonsPanel> self(this);
-  if (OpenB) {
-    OpenB->AddClick([self] {
-      if (self) self->Open();
-    });
-  }
-  if (CloseB) {
-    CloseB->AddClick([self] {
-      if (self) self->Close();
-    });
-  }
+  WireClick(OpenB.get(), *this, &DownButtonsPanel::Open);
+  WireClick(CloseB.get(), *this, &DownButtonsPanel::Close);
   // Opening the shop folds the panel away.
   events_.Add(EventsManager::onOpenShop, this, &DownButtonsPanel::OnOpenShop);
 }

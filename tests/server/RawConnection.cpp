@@ -39,6 +39,10 @@ void RawConnection::Send(const std::string& bytes) {
   }
 }
 
+void RawConnection::EndSending() {
+  shutdown(socket_, SHUT_WR);
+}
+
 std::string RawConnection::ReceiveAll() {
   std::string received;
   char buffer[4096];

@@ -14,6 +14,8 @@ class RawConnection {
   RawConnection& operator=(const RawConnection&) = delete;
 
   void Send(const std::string& bytes);
+  // Half-closes the connection: the other side reads its end, and may still answer.
+  void EndSending();
   // Everything the other side sends until it closes the connection (or 30 s pass).
   std::string ReceiveAll();
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "server/SqliteBackend.hpp"
 #include "server/Tokens.hpp"
 #include "tests/server/ChildProcess.hpp"
+#include "tests/server/RawConnection.hpp"
 #include "tests/server/StorageFixture.hpp"
 
 namespace storage::testing {
@@ -88,6 +90,57 @@ TEST_P(ServerTest, ManyClientsAtOnceAreAllServed) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServerTest,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
+
+// One worker, so that each request is served by the worker that served the one before.
+class OneWorkerServerTest : public StorageFixture {
+ protected:
+  void Configure(ServerOptions& options) override { options.threads = 1; }
+
+  std::string LoggedLine(const std::string& part) {
+    for (int wait = 0; wait < 500; ++wait) {
+      for (const std::string& line : LogLines()) {
+        if (line.find(part) != std::string::npos) return line;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return "no line with " + part;
+  }
+};
+
+TEST_P(OneWorkerServerTest, LogFiguresBelongToTheRequestTheyAreLoggedFor) {
+  ASSERT_EQ(Post("/api/tools/time", {}).status, 200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  // A request line the library refuses before routing: the time since the request before
+  // is not its duration.
+  {
+    RawConnection connection(Port());
+    connection.Send("GARBAGE\r\n\r\n");
+    connection.EndSending();
+  }
+  const std::string refused = LoggedLine("GARBAGE");
+  EXPECT_NE(refused.find(" status=400 "), std::string::npos) << refused;
+  EXPECT_NE(refused.find(" ms=0 failed"), std::string::npos) << refused;
+
+  // A chunked body declares no length: the bytes that came in count.
+  const std::string body = "token=made-up&key=Data";
+  {
+    RawConnection connection(Port());
+    char size[16];
+    std::snprintf(size, sizeof(size), "%zx", body.size());
+    connection.Send(
+        "POST /api/user_storage/get_data HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n" +
+        std::string(size) + "\r\n" + body + "\r\n0\r\n\r\n");
+    EXPECT_NE(connection.ReceiveAll().find("token invalid"), std::string::npos);
+  }
+  EXPECT_NE(LoggedLine("get_data").find(" in=" + std::to_string(body.size()) + " "),
+            std::string::npos)
+      << LoggedLine("get_data");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, OneWorkerServerTest, ::testing::Values(Backend::Sqlite),
+                         BackendName);
 
 class PostgresServerTest : public StorageFixture {};
 

@@ -42,6 +42,17 @@ class Ticker : public ComponentOf<Ticker> {
     frames.push_back(-1);  // never reached
   }
   void Initalize() { ++calls; }
+
+  // A routine whose frame holds something that touches the component when it is let go.
+  struct CountsOnRelease {
+    Ticker* owner;
+    int* released;
+    ~CountsOnRelease() { *released = ++owner->calls; }
+  };
+  Routine HoldsUntilReleased(int* released) {
+    CountsOnRelease hold{this, released};
+    while (true) co_await NextFrame{};
+  }
 };
 
 class Routines : public ::testing::Test {
@@ -102,6 +113,20 @@ TEST_F(Routines, RoutinesAndCallsDieWithTheirObject) {
   EXPECT_EQ(scene.scheduler().RunningCount(key), 0u);
   Frames(10);
   EXPECT_TRUE(scene.AllObjects().empty());
+}
+
+TEST(RoutineTeardown, ARoutineStillWaitingEndsBeforeItsComponentWhenTheSceneGoes) {
+  // Under the address sanitizer, letting the routine go after its component is an error.
+  int released = 0;
+  {
+    SimulatedClock clock;
+    Scene scene;
+    scene.SetClock(&clock);
+    auto& ticker = scene.CreateObject("t").AddComponent<Ticker>();
+    ticker.StartRoutine(ticker.HoldsUntilReleased(&released));
+    scene.RunFrame(0.1f);
+  }
+  EXPECT_EQ(released, 1);
 }
 
 TEST_F(Routines, DelayedCallRunsOnceAfterItsTime) {

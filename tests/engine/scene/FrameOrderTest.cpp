@@ -1,6 +1,7 @@
 // The runtime's contract: hook order within a frame and across a scene's start.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,35 @@ TEST_F(FrameOrder, LoadingRunsEveryCreationHookBeforeAnyFirstFrameHook) {
   const std::vector<std::string> expected = {"a:create", "b:create", "a:first", "b:first",
                                              "a:frame",  "b:frame",  "a:late",  "b:late"};
   EXPECT_EQ(journal.entries(), expected);
+}
+
+class FailingCreation : public ComponentOf<FailingCreation> {
+ public:
+  static constexpr const char* kTypeName = "FailingCreation";
+  template <class V>
+  void Fields(V&) {}
+  void OnCreate() override { throw std::runtime_error("no catalogue"); }
+};
+
+TEST_F(FrameOrder, CreationHookThatThrowsAtTheEndOfALoadReachesTheLoader) {
+  auto load = [&] {
+    auto loading = scene.BeginLoading();
+    scene.CreateObject("a").AddComponent<FailingCreation>();
+  };
+  EXPECT_THROW(load(), std::runtime_error);
+  EXPECT_FALSE(scene.IsLoading());
+}
+
+TEST_F(FrameOrder, LoadLeftByAnExceptionRunsNoCreationHook) {
+  auto load = [&] {
+    auto loading = scene.BeginLoading();
+    scene.CreateObject("a").AddComponent<Recorder>(journal, "a");
+    throw std::runtime_error("broken file");
+  };
+  EXPECT_THROW(load(), std::runtime_error);
+  EXPECT_FALSE(scene.IsLoading());
+  scene.RunFrame(0.1f);
+  EXPECT_TRUE(journal.entries().empty());
 }
 
 TEST_F(FrameOrder, SwitchedOffComponentWaitsForItsFirstFrameAndGetsNoTicks) {

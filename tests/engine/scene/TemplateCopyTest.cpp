@@ -78,5 +78,16 @@ TEST(TemplateCopy, CopyUnderAParentKeepsTheWorldPositionAsked) {
   EXPECT_EQ(copy.transform().localPosition(), (Vec3{-3.5f, 0.75f, 0}));
 }
 
+TEST(TemplateCopy, ComponentRemovedThisFrameIsNotCopied) {
+  SimulatedClock clock;
+  Scene scene;
+  scene.SetClock(&clock);
+  SceneObject& live = scene.CreateObject("Crop");
+  live.RemoveComponent(live.AddComponent<Produce>());
+  SceneObject& copy = scene.Copy(live);
+  EXPECT_EQ(copy.GetComponent<Produce>(), nullptr);
+  EXPECT_TRUE(copy.components().empty());
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,6 +2,9 @@
 // shrinks it and hides it at the end.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/JsonFieldReader.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Animator.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -127,6 +130,37 @@ TEST_F(WindowAnimation, ClipWithoutDurationJumpsToItsEnd) {
   animator->SetTrigger("Close");
   EXPECT_FALSE(window->activeSelf());
   EXPECT_FLOAT_EQ(ScaleX(), 0);
+}
+
+// Clips as scene files write them: the easing by name, slow at both ends for "SmoothStep".
+TEST_F(WindowAnimation, EasingIsNamedInData) {
+  const auto fields = nlohmann::json::parse(
+      R"({"clips": [{"trigger": "Open", "duration": 1, "easing": "SmoothStep",
+                     "scale": true, "scaleFrom": [0, 0, 1], "scaleTo": [1, 1, 1]},
+                    {"trigger": "Close", "duration": 1, "easing": "Linear",
+                     "scale": true, "scaleFrom": [1, 1, 1], "scaleTo": [0, 0, 1]}]})");
+  PendingLinks links;
+  JsonFieldReader reader(fields, LoadError{"farm.json", "ShopWindow", "", ""},
+                         JsonFieldReader::Strings::ObjectPaths, links);
+  animator->Fields(reader);
+  ASSERT_TRUE(reader.Finish());
+  window->SetActive(true);
+  animator->SetTrigger("Open");
+  scene.RunFrame(0.25f);
+  EXPECT_FLOAT_EQ(ScaleX(), 0.15625f);  // 3t² − 2t³
+  scene.RunFrame(0.75f);
+  animator->SetTrigger("Close");
+  scene.RunFrame(0.25f);
+  EXPECT_FLOAT_EQ(ScaleX(), 0.75f);
+
+  const auto unknown = nlohmann::json::parse(R"({"clips": [{"easing": "Bounce"}]})");
+  JsonFieldReader bad(unknown, LoadError{"farm.json", "ShopWindow", "", ""},
+                      JsonFieldReader::Strings::ObjectPaths, links);
+  Animator other;
+  other.Fields(bad);
+  const LoadResult refused = bad.Finish();
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.Description().find("SmoothStep"), std::string::npos) << refused.Description();
 }
 
 }  // namespace

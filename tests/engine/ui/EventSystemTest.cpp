@@ -186,6 +186,14 @@ TEST_F(PointerPath, FadeGroupCatchesInputUntilSwitchedOff) {
   EXPECT_EQ(plot_log->taps, 1);
 }
 
+TEST_F(PointerPath, FadeGroupWithoutWidgetsCatchesNothing) {
+  AddElement(canvas->object(), "Blocker", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+      .object()
+      .AddComponent<FadeGroup>();
+  Tap(kBedOnly);
+  EXPECT_EQ(plot_log->taps, 1);
+}
+
 TEST_F(PointerPath, ClickActionsAreAddedAndRemoved) {
   int second = 0;
   const Button::ClickId id = button->AddClick([&] { ++second; });

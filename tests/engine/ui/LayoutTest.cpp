@@ -184,6 +184,13 @@ TEST_F(ElementLayout, CopyMadeAtRunTimeTakesItsAnchoredPlace) {
   canvas.SetScreenSize({2560, 1440});
   SceneObject& copy = scene.Copy(*templ, &canvas.object());
   ExpectRect(copy.GetComponent<RectTransform>()->rect(), {30, 50, 20, 20});
+  // A position given to the copy is the plot's business: the anchors still place the element.
+  SceneObject& placed = scene.Copy(*templ, &canvas.object(), {500, 400, 0});
+  ExpectRect(placed.GetComponent<RectTransform>()->rect(), {30, 50, 20, 20});
+  // Moved after the copy, it stays where it was put through the frames that follow.
+  placed.transform().SetPosition({500, 400, 0});
+  scene.RunFrame(0.1f);
+  ExpectRect(placed.GetComponent<RectTransform>()->rect(), {500, 400, 20, 20});
 }
 
 }  // namespace

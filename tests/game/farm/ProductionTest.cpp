@@ -121,6 +121,11 @@ TEST_F(ProductionTest, AnimalRotatesBackAndForthAndComesBackMirroredFromTheSave)
   EXPECT_EQ(saved.objectName(), "Корова");
   EXPECT_TRUE(saved.Loaded);
   EXPECT_EQ(saved.EndTime, DateTime(2019, 1, 2));
+  saved.SetBuild();
+  scene.RunFrame(kFrame);
+  EXPECT_TRUE(saved.Ready());  // overdue: ready on its first frame, its saved times kept
+  EXPECT_EQ(saved.BuildedTime, DateTime(2019, 1, 1));
+  EXPECT_EQ(saved.TimeLeftDT, DateTime());
 
   // A template authored at another scale is first brought back to (1, 1, 1).
   original->transform().SetLocalScale({2, 2, 1});

@@ -88,6 +88,22 @@ TEST_F(TerrainTest, DefaultGridSpansNineUnitsEachWay) {
   EXPECT_EQ(max_y, 9);
 }
 
+TEST_F(TerrainTest, SingleInstancesAreClearedWhenTheirObjectIsDestroyed) {
+  CellManager& manager = Generate({2, 1});
+  const Cell* latest = manager.Cells(1, 0).get();
+  ASSERT_EQ(Cell::c, latest);
+  // An older cell going leaves the latest in place.
+  scene.Destroy(manager.Cells(0, 0)->object());
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(Cell::c, latest);
+  scene.Destroy(manager.Cells(1, 0)->object());
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(Cell::c, nullptr);
+  scene.Destroy(manager.object());
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(CellManager::cm, nullptr);
+}
+
 TEST_F(TerrainTest, ScalingItemsGrowTheCellAndOtherItemsDoNothing) {
   Item small, medium, large, seeds;
   Cell& cell = scene.CreateObject("Ground").AddComponent<Cell>();

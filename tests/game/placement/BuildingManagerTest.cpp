@@ -252,6 +252,30 @@ TEST(BuildingManager, ACropGoesOntoTheFreeBedThatWasPressed) {
   EXPECT_FALSE(s.ConfirmShown());
 }
 
+// A bed pressed before the purchase (to look at it in the action ring) is not a choice made
+// for the new crop: a later press on bare terrain leaves the crop where it is.
+TEST(BuildingManager, ABedPressedBeforeThePurchaseIsNotChosenForTheCrop) {
+  PlacementScene s;
+  ASSERT_TRUE(s.manager().Build(*s.bed.record->objectTemplate, {2, 0}));
+  s.plot.Frame();
+  s.plot.Press({2, 0});
+  s.plot.Release();
+
+  s.Buy(s.crop, 5);
+  Buildable* carrot = s.manager().currentBuilding();
+  ASSERT_NE(carrot, nullptr);
+  s.plot.Press({0, 2});
+  s.plot.Release();
+  ExpectAt(*carrot, {0, 0, -2});
+  EXPECT_FALSE(s.ConfirmShown());
+
+  // Pressed now, the same bed takes it.
+  s.plot.Press({2, 0});
+  s.plot.Release();
+  ExpectAt(*carrot, {2, 0, 0});
+  EXPECT_TRUE(s.ConfirmShown());
+}
+
 struct RefundCase {
   bool crystals;
   std::int32_t price;

@@ -2,6 +2,7 @@
 // collect rewards, and loading a saved game.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,19 @@ TEST_F(PlayerStatsTest, FirstFrameAtLevelZeroRaisesTheLevelAndAsksForANotice) {
   EXPECT_EQ(Notification::Requests()[0].color, engine::Color::Green());
 }
 
+TEST_F(PlayerStatsTest, DestroyedStatsAreNeitherReachedNorLeftAsTheSingleInstance) {
+  PlayerStats& stats = Start(1, 0, 100, 0);
+  scene.Destroy(stats.object());
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(PlayerStats::ps, nullptr);
+  EventRecorder placed(EventsManager::onSuccesBuy);
+  StatsLog log;
+  EventsManager::OnConfirmBuy(false, nullptr, 10, false, false);
+  EventsManager::OnCancelBuild(10, false);
+  EXPECT_TRUE(placed.Values<0>().empty());
+  EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(PlayerStatsTest, SpendingTheWholeBalanceWorksOneMoreIsRefused) {
   PlayerStats& stats = Start(1, 0, 500, 7);
   StatsLog log;
@@ -182,6 +196,36 @@ TEST_F(PlayerStatsTest, PlantingGrantsExperienceOnlyCollectingPaysBoth) {
   cow.Collect();
   EXPECT_EQ(stats.Crystals, 9);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"crystal 3", "crystal 6", "crystal 9"}));
+}
+
+TEST_F(PlayerStatsTest, NumbersStopAtTheLargest32BitValueInsteadOfWrapping) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  PlayerStats& stats = Start(1, 0, kMax - 5, kMax - 1);
+  StatsLog log;
+  stats.AddMoney(10);
+  stats.RevertPrice(kMax, true);
+  EXPECT_EQ(stats.Money, kMax);
+  EXPECT_EQ(stats.Crystals, kMax);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"money 2147483647", "crystal 2147483647"}));
+
+  // A level-up reward on a full purse.
+  stats.AddExp(100);
+  EXPECT_EQ(stats.Level, 2);
+  EXPECT_EQ(stats.Money, kMax);
+  EXPECT_EQ(stats.Crystals, kMax);
+
+  // Far up the levels the threshold itself stops there, and so does the experience.
+  stats.Load(0, 0, kMax - 5, 30'000'000);
+  EXPECT_EQ(stats.ToNextLevel(), kMax);
+  stats.AddExp(1);
+  EXPECT_EQ(stats.Level, 30'000'000);
+  EXPECT_EQ(stats.Exp, kMax - 4);
+  stats.AddExp(kMax);
+  EXPECT_EQ(stats.Level, 30'000'001);
+  EXPECT_EQ(stats.Money, kMax);  // 300 × 30 000 001 does not fit
+  EXPECT_EQ(stats.Crystals, 30'000'001);
+  EXPECT_EQ(stats.Exp, 0);
+  EXPECT_EQ(Notification::Requests().back().text, "Новый 30000001 уровень!");
 }
 
 TEST_F(PlayerStatsTest, LoadAnnouncesTheSavedNumbersWithoutALevelCheck) {

@@ -143,12 +143,19 @@ TEST_F(DownButtonsPanelTest, OpeningTheShopFoldsIt) {
   EXPECT_FALSE(CloseShown());
 }
 
-TEST_F(DownButtonsPanelTest, ADestroyedPanelNoLongerHearsTheShop) {
+TEST_F(DownButtonsPanelTest, ADestroyedPanelNoLongerHearsTheShopOrItsButtons) {
   Start();
   scene.Destroy(panel->object());
   scene.RunFrame(0.02f);
-  EXPECT_NO_THROW(EventsManager::OnOpenShop());
+  EventsManager::OnOpenShop();
   EXPECT_EQ(EventsManager::onOpenShop.HandlerCount(), 0u);
+  // The buttons outlive the panel: a click of either swaps nothing.
+  EventRecorder opens(EventsManager::OpenWindowHandler);
+  openB->Click();
+  closeB->Click();
+  EXPECT_TRUE(opens.empty());
+  EXPECT_TRUE(OpenShown());
+  EXPECT_TRUE(CloseShown());
 }
 
 }  // namespace
