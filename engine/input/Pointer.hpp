@@ -2,9 +2,6 @@
 // frame, and its screen position in pixels (origin top left). Fed by a PointerSource.
 #pragma once
 
-#include <memory>
-
-#include "engine/scene/FrameSystem.hpp"
 #include "engine/scene/Vector.hpp"
 
 namespace engine {
