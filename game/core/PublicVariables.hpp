@@ -5,6 +5,8 @@
 #include "engine/assets/AssetRef.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace farm {
 
@@ -18,17 +20,18 @@ class PublicVariables : public engine::ComponentOf<PublicVariables> {
   // Price-tag backgrounds of the shop's buy buttons: for a price in crystals, in money.
   engine::AssetRef<const engine::Sprite> CrystalBG;
   engine::AssetRef<const engine::Sprite> MoneyBG;
-  // Set in the scene as well; their types come with the interface widgets and the HUD, which
-  // add them here and to Fields (one entry per notification slot, parallel lists that
-  // Notification takes over):
-  //   engine::RefList<engine::Text> txtNotification;
-  //   engine::RefList<engine::Image> imgNotification;
-  //   engine::RefList<NotificationActivate> actNotification;
+  // The notification slots of the HUD, one entry per slot in each list; Notification takes
+  // them over. The third parallel list, of the slots' NotificationActivate components, comes
+  // with the HUD.
+  engine::RefList<engine::Text> txtNotification;
+  engine::RefList<engine::Image> imgNotification;
 
   template <class V>
   void Fields(V& v) {
     v("CrystalBG", CrystalBG);
     v("MoneyBG", MoneyBG);
+    v("txtNotification", txtNotification);
+    v("imgNotification", imgNotification);
   }
 
   void OnCreate() override;
