@@ -101,8 +101,14 @@ class Ref : public RefBase {
     } else if constexpr (std::is_same_v<T, Transform>) {
       return &ref_detail::TransformOf(object);
     } else {
-      return ref_detail::FirstComponent(
-          object, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
+      return ref_detail::FirstComponent(object, [](Component& c) {
+        // A handle to Component itself takes any component (GCC warns on the identity cast).
+        if constexpr (std::is_same_v<T, Component>) {
+          return true;
+        } else {
+          return dynamic_cast<T*>(&c) != nullptr;
+        }
+      });
     }
   }
   void Init() { pick_ = &Ref::Pick; }
