@@ -9,9 +9,6 @@ CMAKE_GEN := -G Ninja
 deps:
 	@bash scripts/install-deps.sh
 
-$(RUN_DIR)/build.ninja: deps
-	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF
-
 run: deps
 	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF -DFARM_BENCH=OFF
 	cmake --build $(RUN_DIR) -j $(JOBS) --target farm
@@ -21,6 +18,9 @@ test: deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFARM_SANITIZE=ON -DFARM_BENCH=OFF
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	@# The optimised build warns differently; make sure what make run plays still builds.
+	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF -DFARM_BENCH=OFF
+	cmake --build $(RUN_DIR) -j $(JOBS) --target farm farm-storage
 
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF
