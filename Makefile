@@ -17,10 +17,10 @@ run: deps
 test: deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFARM_SANITIZE=ON -DFARM_BENCH=OFF
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 	@# The optimised build warns differently; make sure what make run plays still builds.
 	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF -DFARM_BENCH=OFF
 	cmake --build $(RUN_DIR) -j $(JOBS) --target farm farm-storage
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF
