@@ -62,13 +62,9 @@ Scene::~Scene() {
   // object is destroyed); then the objects (their destruction hooks may still use services),
   // then the services in the reverse order of their adding.
   scheduler_.Clear();
-  for (auto& root : roots_) {
-    std::vector<SceneObject*> objects;
-    CollectObjects(*root, objects);
-    for (SceneObject* object : objects) {
-      for (const auto& c : object->components()) {
-        if (c->created_) c->OnDestroyed();
-      }
+  for (SceneObject* object : AllObjects()) {
+    for (const auto& c : object->components()) {
+      if (c->created_) c->OnDestroyed();
     }
   }
   scheduler_.Clear();  // anything a destruction hook started
@@ -293,22 +289,25 @@ void Scene::RunFrame(float delta) {
   FlushDestroyed();
 }
 
-void Scene::SendPause(bool paused) {
+template <class Hook>
+void Scene::SendToCreated(Hook hook) {
   for (SceneObject* object : AllObjects()) {
     if (!object->activeInHierarchy()) continue;
-    for (const auto& c : object->components()) {
-      if (c->created_ && !c->removed_) c->OnPause(paused);
+    // A hook may add components to its own object: walk the ones there when the call began.
+    std::vector<Component*> here;
+    for (const auto& c : object->components()) here.push_back(c.get());
+    for (Component* c : here) {
+      if (c->created_ && !c->removed_) hook(*c);
     }
   }
 }
 
+void Scene::SendPause(bool paused) {
+  SendToCreated([paused](Component& c) { c.OnPause(paused); });
+}
+
 void Scene::SendQuit() {
-  for (SceneObject* object : AllObjects()) {
-    if (!object->activeInHierarchy()) continue;
-    for (const auto& c : object->components()) {
-      if (c->created_ && !c->removed_) c->OnQuit();
-    }
-  }
+  SendToCreated([](Component& c) { c.OnQuit(); });
 }
 
 void Scene::UnregisterTree(SceneObject& object, std::vector<Component*>& gone) {

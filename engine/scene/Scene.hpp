@@ -128,6 +128,9 @@ class Scene {
   void UnregisterTree(SceneObject& object, std::vector<Component*>& gone);
   template <class Hook>
   void RunTicks(Hook hook);
+  // Calls `hook` on every created component of every active object, in scene order.
+  template <class Hook>
+  void SendToCreated(Hook hook);
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // creation order; compacted at the end of a frame

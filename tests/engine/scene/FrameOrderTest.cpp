@@ -1,6 +1,7 @@
 // The runtime's contract: hook order within a frame and across a scene's start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -171,6 +172,34 @@ TEST_F(FrameOrder, ComponentRemovedAtRunTimeLeavesAtTheEndOfTheFrame) {
   scene.RunFrame(0.1f);
   EXPECT_FALSE(handle);
   EXPECT_TRUE(object.components().empty());
+}
+
+// A pause hook that adds components to its own object: the walk must not read the list as it
+// grows (under the address sanitizer that is an error), and the new ones wait for the next pause.
+class GrowsOnPause : public ComponentOf<GrowsOnPause> {
+ public:
+  static constexpr const char* kTypeName = "GrowsOnPause";
+  explicit GrowsOnPause(Journal& journal) : journal_(&journal) {}
+  template <class V>
+  void Fields(V&) {}
+  void OnPause(bool paused) override {
+    journal_->Add(paused ? "pause" : "resume");
+    for (int i = 0; i < 8; ++i) object().AddComponent<Recorder>(*journal_, "added");
+  }
+
+ private:
+  Journal* journal_;
+};
+
+TEST_F(FrameOrder, PauseHookThatAddsComponentsToItsObject) {
+  SceneObject& o = scene.CreateObject("o");
+  o.AddComponent<GrowsOnPause>(journal);
+  o.AddComponent<Recorder>(journal, "after");  // still to be walked when the list grows
+  journal.Clear();
+  scene.SendPause(true);
+  EXPECT_EQ(journal.entries().front(), "pause");
+  EXPECT_EQ(o.components().size(), 10u);
+  EXPECT_EQ(std::count(journal.entries().begin(), journal.entries().end(), "pause"), 1);
 }
 
 TEST_F(FrameOrder, FindActiveMatchesTheEndOfAPathInSceneOrder) {
