@@ -3,8 +3,11 @@
 //   {"objects": [{"name": "Managers", "components": [...], "children": [...]}, ...]}
 // Handles name objects of the same file by path from a root ("Canvas/Hud/MoneyT") or templates
 // of the catalogue ({"template": "Carrot"}); asset fields name catalogue assets.
+// A scene file may also list other scene files, relative to itself, whose objects come first:
+//   {"include": ["ui/hud.json", "ui/shop.json"], "objects": [...]}
+// All of them make one scene: a handle in one file may name an object of another by its path.
 // Everything is built inside one Scene::BeginLoading(), so every creation hook runs after the
-// whole file is in place and before any first-frame hook.
+// whole scene is in place and before any first-frame hook.
 #pragma once
 
 #include <filesystem>

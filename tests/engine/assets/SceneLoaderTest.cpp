@@ -110,6 +110,46 @@ TEST_F(SceneLoaderTest, ADumpLoadsBackIntoTheSameScene) {
   EXPECT_EQ(dump(second), dumped);
 }
 
+TEST_F(SceneLoaderTest, IncludedFilesComeFirstAndShareOneSceneOfHandles) {
+  folder_.Write("ui/hud.json", R"({"objects": [
+    {"name": "Canvas", "children": [{"name": "Hud", "components": [{"type": "Marker"}]}]}]})");
+  folder_.Write("ui/ring.json", R"({"include": ["hud.json"], "objects": [
+    {"name": "Ring", "components": [{"type": "Probe", "fields": {"marker": "Managers"}}]}]})");
+  const auto scene_file = folder_.Write("scene.json", R"({"include": ["ui/ring.json"], "objects": [
+    {"name": "Managers", "components": [{"type": "Marker"}, {"type": "Probe", "fields": {"marker": "Canvas/Hud"}}]}]})");
+  Scene scene;
+  const LoadResult r = LoadScene(scene, scene_file, types_, &catalogue_);
+  ASSERT_TRUE(r) << r.Description();
+  std::vector<std::string> names;
+  for (const auto& root : scene.roots()) names.push_back(root->name());
+  EXPECT_THAT(names, ElementsAre("Canvas", "Ring", "Managers"));
+  // Handles reach across files, forward and back, before any creation hook.
+  EXPECT_THAT(g_log, ElementsAre("create Ring linked", "create Managers linked"));
+}
+
+TEST_F(SceneLoaderTest, BrokenIncludesNameTheirFile) {
+  folder_.Write("loop.json", R"({"include": ["loop.json"], "objects": []})");
+  folder_.Write("bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+  struct Case {
+    const char* scene;
+    const char* expected;
+  } cases[] = {
+      {R"({"include": ["missing.json"], "objects": []})", "missing.json"},
+      {R"({"include": ["loop.json"], "objects": []})", "nest too deep"},
+      {R"({"include": ["bad.json"], "objects": []})", "bad.json"},
+      {R"({"include": "bad.json", "objects": []})", "\"include\""},
+  };
+  for (const Case& c : cases) {
+    Scene scene;
+    const LoadResult r =
+        LoadScene(scene, folder_.Write("scene.json", c.scene), types_, &catalogue_);
+    ASSERT_FALSE(r) << c.scene;
+    EXPECT_THAT(r.Description(), HasSubstr(c.expected)) << c.scene;
+    scene.RunFrame(0.1f);
+    EXPECT_TRUE(scene.roots().empty()) << c.scene;
+  }
+}
+
 TEST_F(SceneLoaderTest, NamesOfCatalogueAssetsNeedACatalogue) {
   Scene scene;
   const LoadResult r =
