@@ -2,6 +2,7 @@
 
 #include "game/core/CoreTypes.hpp"
 #include "game/farm/FarmTypes.hpp"
+#include "game/inventory/InventoryTypes.hpp"
 #include "game/placement/PlacementTypes.hpp"
 #include "game/progression/ProgressionTypes.hpp"
 #include "game/shop/ShopTypes.hpp"
@@ -16,6 +17,7 @@ void RegisterGameTypes(engine::ContentTypes& types) {
   RegisterPlacementTypes(types);
   RegisterShopTypes(types);
   RegisterWindowTypes(types);
+  RegisterInventoryTypes(types);
 }
 
 }  // namespace farm

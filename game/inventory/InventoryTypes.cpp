@@ -1,0 +1,26 @@
+#include "game/inventory/InventoryTypes.hpp"
+
+#include "engine/assets/ContentTypes.hpp"
+#include "game/inventory/InventoryManager.hpp"
+#include "game/inventory/InventoryTabs.hpp"
+#include "game/inventory/ItemCell.hpp"
+#include "game/inventory/ItemGrid.hpp"
+#include "game/inventory/ItemWarehouse.hpp"
+#include "game/inventory/WaregouseWindow.hpp"
+#include "game/inventory/WarehouseCreateShowButton.hpp"
+#include "game/inventory/WarehouseDatabase.hpp"
+
+namespace farm {
+
+void RegisterInventoryTypes(engine::ContentTypes& types) {
+  types.RegisterComponent<InventoryManager>();
+  types.RegisterComponent<ItemCell>();
+  types.RegisterComponent<ItemGrid>();
+  types.RegisterComponent<InventoryTabs>();
+  types.RegisterComponent<WarehouseDatabase>();
+  types.RegisterComponent<WarehouseCreateShowButton>();
+  types.RegisterComponent<WaregouseWindow>();
+  types.RegisterRecord<ItemWarehouse>();
+}
+
+}  // namespace farm
