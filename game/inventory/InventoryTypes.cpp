@@ -1,6 +1,7 @@
 #include "game/inventory/InventoryTypes.hpp"
 
 #include "engine/assets/ContentTypes.hpp"
+#include "game/inventory/DebugGiveItemButton.hpp"
 #include "game/inventory/InventoryManager.hpp"
 #include "game/inventory/InventoryTabs.hpp"
 #include "game/inventory/ItemCell.hpp"
@@ -15,6 +16,7 @@ namespace farm {
 void RegisterInventoryTypes(engine::ContentTypes& types) {
   types.RegisterComponent<InventoryManager>();
   types.RegisterComponent<ItemCell>();
+  types.RegisterComponent<DebugGiveItemButton>();
   types.RegisterComponent<ItemGrid>();
   types.RegisterComponent<InventoryTabs>();
   types.RegisterComponent<WarehouseDatabase>();
