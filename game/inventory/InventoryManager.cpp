@@ -76,7 +76,7 @@ void InventoryManager::DistributeCell(ItemCell& cell) {
   engine::Transform* container = ContainerOf(cell.type);
   if (container == nullptr) return;
   cell.object().SetParent(&container->object());
-  RelayoutContainer(container);
+  if (auto* grid = container->object().GetComponent<ItemGrid>()) grid->PlaceLast();
 }
 
 engine::Transform* InventoryManager::ContainerOf(Item::Type type) const {
@@ -149,12 +149,8 @@ void InventoryManager::Remove(ItemCell& cell) {
   engine::SceneObject& gone = cell.object();
   engine::SceneObject* container = gone.parent();
   scene().Destroy(gone);
-  if (container != nullptr) RelayoutContainer(&container->transform());
-}
-
-void InventoryManager::RelayoutContainer(engine::Transform* container) const {
   if (container == nullptr) return;
-  if (auto* grid = container->object().GetComponent<ItemGrid>()) grid->Relayout();
+  if (auto* grid = container->GetComponent<ItemGrid>()) grid->CloseGapOf(gone);
 }
 
 // ---- The save document.

@@ -79,7 +79,6 @@ class InventoryManager : public engine::ComponentOf<InventoryManager> {
   void RemovePending();
   void DropPending(std::int32_t price, bool crystal);
   void Remove(ItemCell& cell);
-  void RelayoutContainer(engine::Transform* container) const;
 
   engine::Ref<ItemCell> pending_;
   EventSubscriptions events_;

@@ -20,6 +20,14 @@ void InventoryTabs::OnFirstFrame() {
   Show(first);
 }
 
+void InventoryTabs::OnFrame() {
+  engine::SceneObject* hint = emptyHint.get();
+  if (hint == nullptr || shown_ < 0) return;
+  const engine::RectTransform* page = pages[static_cast<std::size_t>(shown_)].get();
+  const bool empty = page == nullptr || page->object().children().empty();
+  if (hint->activeSelf() != empty) hint->SetActive(empty);
+}
+
 void InventoryTabs::Show(std::int32_t index) {
   if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) return;
   shown_ = index;

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Fields.hpp"
+#include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/ScrollView.hpp"
@@ -25,12 +26,15 @@ class InventoryTabs : public engine::ComponentOf<InventoryTabs> {
   engine::Color normalColor{0.93f, 0.87f, 0.75f, 1.0f};
   // The page shown when the window first appears.
   std::int32_t first = 0;
+  // Shown over an empty page (none: no hint).
+  engine::Ref<engine::SceneObject> emptyHint;
 
   // Shows page `index` (outside the pages: nothing changes).
   void Show(std::int32_t index);
   std::int32_t shown() const { return shown_; }
 
   void OnFirstFrame() override;
+  void OnFrame() override;
 
   template <class V>
   void Fields(V& v) {
@@ -40,6 +44,7 @@ class InventoryTabs : public engine::ComponentOf<InventoryTabs> {
     v("selectedColor", selectedColor);
     v("normalColor", normalColor);
     v("first", first);
+    v("emptyHint", emptyHint);
   }
 
  private:

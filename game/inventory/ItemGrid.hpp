@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/SceneObject.hpp"
 #include "engine/scene/Vector.hpp"
 
 namespace farm {
@@ -21,6 +22,10 @@ class ItemGrid : public engine::ComponentOf<ItemGrid> {
 
   // Places every child that stays (active, not being destroyed) at its slot, in child order.
   void Relayout();
+  // Places the last child only (one just added after the others), leaving the others be.
+  void PlaceLast();
+  // Moves up the children after `gone` (a child leaving), leaving the ones before it be.
+  void CloseGapOf(const engine::SceneObject& gone);
 
   template <class V>
   void Fields(V& v) {
@@ -29,6 +34,10 @@ class ItemGrid : public engine::ComponentOf<ItemGrid> {
     v("padding", padding);
     v("columns", columns);
   }
+
+ private:
+  void Place(engine::SceneObject& child, std::int32_t slot);
+  void FitRows(std::int32_t cells);
 };
 
 }  // namespace farm

@@ -140,6 +140,23 @@ TEST_F(WarehouseTest, ATabShowsItsPageInTheScrollViewAndMarksItself) {
   tabs->Show(4);
   EXPECT_EQ(tabs->shown(), 0);
   EXPECT_EQ(scroll->content.get(), pages[0]);
+
+  // The hint shows while the shown page has no cell.
+  engine::SceneObject& hint = scene.CreateObject("Empty", &scroll->object());
+  tabs->emptyHint = &hint;
+  Frame();
+  EXPECT_TRUE(hint.activeSelf());
+  engine::SceneObject& cell = scene.CreateObject("Cell", &pages[0]->object());
+  Frame();
+  EXPECT_FALSE(hint.activeSelf());
+  buttons[1]->Click();
+  Frame();
+  EXPECT_TRUE(hint.activeSelf());
+  buttons[0]->Click();
+  scene.Destroy(cell);
+  Frame();
+  Frame();
+  EXPECT_TRUE(hint.activeSelf());
 }
 
 TEST_F(WarehouseTest, CellsLieInRowsAndTheContainerGrowsWithThem) {
@@ -183,6 +200,21 @@ TEST_F(WarehouseTest, CellsLieInRowsAndTheContainerGrowsWithThem) {
     EXPECT_FLOAT_EQ(r.w, 100);
     EXPECT_FLOAT_EQ(r.h, 80);
   }
+  EXPECT_FLOAT_EQ(container->sizeDelta.y, 6 + 80 + 5 + 80 + 6);
+
+  // A cell leaving moves the later ones up a slot; one added takes the next free slot alone.
+  scene.Destroy(cells[0]->object());
+  grid->CloseGapOf(cells[0]->object());
+  EXPECT_FLOAT_EQ(cells[2]->rect().x, 104);
+  EXPECT_FLOAT_EQ(cells[4]->rect().x, 324);
+  EXPECT_FLOAT_EQ(cells[4]->rect().y, 56);
+  EXPECT_FLOAT_EQ(container->sizeDelta.y, 6 + 80 + 6);
+  auto& added =
+      scene.CreateObject("Cell", &container->object()).AddComponent<engine::RectTransform>();
+  grid->PlaceLast();
+  EXPECT_FLOAT_EQ(added.rect().x, 104);
+  EXPECT_FLOAT_EQ(added.rect().y, 141);
+  EXPECT_FLOAT_EQ(cells[4]->rect().x, 324);
   EXPECT_FLOAT_EQ(container->sizeDelta.y, 6 + 80 + 5 + 80 + 6);
 }
 
