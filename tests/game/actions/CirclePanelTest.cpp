@@ -303,5 +303,32 @@ TEST_F(CirclePanelTest, TimeRoutinesEndWhenTheRingIsFreed) {
   EXPECT_EQ(ring.TimeLeft->text, engine::Culture::Current().FormatLongTime(mill.TimeLeftDT));
 }
 
+// The ring opens over the object, and near an edge of the screen moves inward just enough to
+// be read and pressed whole.
+TEST_F(CirclePanelTest, TheRingStandsOverTheObjectAndStaysWholeOnTheScreen) {
+  PlantBase& bed = s.PlaceBed();
+  struct Case {
+    const char* where;
+    engine::Vec2 screen;
+    engine::Vec2 ring;
+  };
+  const Case cases[] = {
+      {"middle of the screen", {700, 300}, {700, 300}},
+      {"top left corner", {5, 5}, {120, 120}},
+      {"bottom right corner", {1275, 715}, {1160, 600}},
+      {"left edge", {30, 400}, {120, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const engine::Vec2 world = s.plot().camera->ScreenToWorld(c.screen);
+    bed.transform().SetPosition({world.x, world.y, 0});
+    s.Press(bed);
+    const engine::Vec3 at = ring.transform().position();
+    EXPECT_NEAR(at.x, c.ring.x, 0.5f);
+    EXPECT_NEAR(at.y, c.ring.y, 0.5f);
+    EventsManager::OnCameraMove();
+  }
+}
+
 }  // namespace
 }  // namespace farm

@@ -31,7 +31,7 @@ class RingScene {
       engine::SceneObject& canvas = scene.CreateObject("RingCanvas");
       canvas.AddComponent<engine::Canvas>().sortingOrder = 20;
       engine::SceneObject& ring_object = scene.CreateObject("Ring", &canvas);
-      ring_object.AddComponent<engine::RectTransform>().sizeDelta = {240, 240};
+      ring_object.AddComponent<engine::RectTransform>().sizeDelta = {240, 240};  // reference pixels
       ring = &ring_object.AddComponent<CirclePanel>();
       ring->anim = &ring_object.AddComponent<engine::Animator>();
       ring->NameT = &scene.CreateObject("NameT", &ring_object).AddComponent<engine::Text>();
