@@ -272,7 +272,9 @@ void CirclePanel::DeleteSelected() {
 void CirclePanel::MoveSelected() {
   Buildable* selected = SelectedBuildable.get();
   BuildingManager* placement = BuildingManager::instance.get();
-  if (selected == nullptr || placement == nullptr) return;
+  if (selected == nullptr || placement == nullptr || placement->currentBuilding() != nullptr) {
+    return;
+  }
   // Crops never move, and a bed keeps its crop where it is.
   if (selected->type() == Buildable::Type::Plant || CropOf(*selected) != nullptr) return;
   placement->MoveBuildable(*selected);
@@ -309,6 +311,13 @@ void CirclePanel::OnUnsuccesBuy(Buildable* obj) {
 void CirclePanel::OnSuccesBuy(Buildable* /*obj*/) {
   CanOpen = false;
   refused_ = nullptr;
+  LeaveForPlacement();
+}
+
+// A placement has started: a ring still shown for another object goes, so that its Move cannot
+// take the placement controller away from the new object.
+void CirclePanel::LeaveForPlacement() {
+  if (isOpen && !Collecting) Close();
 }
 
 void CirclePanel::OnConfirmBuy(bool toInv, Buildable* obj, std::int32_t /*price*/, bool /*crystal*/,
@@ -319,7 +328,9 @@ void CirclePanel::OnConfirmBuy(bool toInv, Buildable* obj, std::int32_t /*price*
 }
 
 void CirclePanel::OnUseItem(engine::Component* /*sender*/, Item* item) {
-  if (item != nullptr && item->type == Item::Type::FromShop) CanOpen = false;
+  if (item == nullptr || item->type != Item::Type::FromShop) return;
+  CanOpen = false;
+  LeaveForPlacement();
 }
 
 void CirclePanel::OnOpenWindow(Window* /*window*/) {

@@ -105,6 +105,7 @@ class CirclePanel : public engine::ComponentOf<CirclePanel, Window> {
   void OnCancelBuild(std::int32_t price, bool crystal);
   void OnUnsuccesBuy(Buildable* obj);
   void OnSuccesBuy(Buildable* obj);
+  void LeaveForPlacement();
   void OnConfirmBuy(bool toInv, Buildable* obj, std::int32_t price, bool crystal, bool toItem);
   void OnUseItem(engine::Component* sender, Item* item);
   void OnOpenWindow(Window* window);

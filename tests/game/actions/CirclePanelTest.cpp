@@ -103,16 +103,42 @@ TEST_F(CirclePanelTest, ABuildingShowsItsTimeLeftAsHoursMinutesAndSeconds) {
   EXPECT_EQ(ring.TimeLeft->text, "1:02:03");
 }
 
-// Ripening while shown frees the ring within one refresh, so the next press collects.
-TEST_F(CirclePanelTest, ACropThatRipensWhileShownFreesTheRing) {
-  Plant& crop = s.PlantOn(s.PlaceBed());
-  s.Seconds(3.8f);
-  s.Press(crop);
+// A crop that ripens or a building that finishes while shown frees the ring within one
+// refresh, so the next press collects it.
+TEST_F(CirclePanelTest, AnObjectThatTurnsReadyWhileShownFreesTheRing) {
+  s.world.house.root->GetComponent<Building>()->BuildingTimeSec = 4;
+  using Make = Buildable& (*)(RingScene&);
+  const Make makers[] = {
+      [](RingScene& r) -> Buildable& { return r.PlantOn(r.PlaceBed()); },
+      [](RingScene& r) -> Buildable& { return r.Place<Building>(r.world.house); }};
+  for (Make make : makers) {
+    Buildable* b = &make(s);
+    SCOPED_TRACE(b->object().name());
+    s.Seconds(3.8f);
+    s.Press(*b);
+    ASSERT_TRUE(ring.Opened());
+    s.Seconds(0.3f);
+    ASSERT_TRUE(b->Ready());
+    s.Seconds(0.2f);
+    EXPECT_TRUE(s.Free());
+    s.Press(*b);
+    EXPECT_TRUE(ring.Collecting);
+    EventsManager::OnCameraMove();
+  }
+}
+
+// A purchase made while the ring is shown for another object: the ring goes, and its Move can
+// no longer take the placement away from the new object.
+TEST_F(CirclePanelTest, APlacementStartedWhileTheRingIsShownClosesIt) {
+  PlantBase& bed = s.PlaceBed();
+  s.Press(bed);
   ASSERT_TRUE(ring.Opened());
-  s.Seconds(0.3f);
-  ASSERT_TRUE(crop.Ready());
-  s.Seconds(0.2f);
+  s.world.Buy(s.world.house, 0);
+  Buildable* bought = s.manager().currentBuilding();
   EXPECT_TRUE(s.Free());
+  ring.MoveButton->Click();
+  EXPECT_EQ(s.manager().currentBuilding(), bought);
+  EXPECT_FALSE(bed.Moving);
 }
 
 // The press on a ready object starts a hold; what happens after half a second decides.
@@ -238,6 +264,7 @@ TEST_F(CirclePanelTest, PressesAreRefusedWhileAPlacementRunsAndTakenAgainAfterIt
 
 TEST_F(CirclePanelTest, PressesAreIgnoredWhileAnyWindowIsOpen) {
   PlantBase& bed = s.PlaceBed();
+  PlantBase& other = s.PlaceBed();
   s.shop->Open();
   s.Press(bed);
   EXPECT_FALSE(ring.isOpen);
@@ -245,7 +272,6 @@ TEST_F(CirclePanelTest, PressesAreIgnoredWhileAnyWindowIsOpen) {
   s.Press(bed);
   EXPECT_TRUE(ring.Opened());
   // Its own window counts too: a second press is ignored while it is shown.
-  PlantBase& other = s.PlaceBed();
   s.Press(other);
   EXPECT_EQ(ring.selectedBuildable(), &bed);
 }
