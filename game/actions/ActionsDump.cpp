@@ -2,15 +2,26 @@
 
 #include "engine/input/StateDump.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/actions/CirclePanel.hpp"
 
 namespace farm {
 
 namespace {
 
+// Its size is in reference pixels (what the layout is authored in), as the button stands now.
 nlohmann::json ButtonState(const engine::Ref<engine::Button>& button) {
   if (!button) return nullptr;
-  return {{"shown", button->object().activeInHierarchy()}, {"interactable", button->interactable}};
+  nlohmann::json state = {{"shown", button->object().activeInHierarchy()},
+                          {"interactable", button->interactable}};
+  const auto* rect = button->object().GetComponent<engine::RectTransform>();
+  const engine::Canvas* canvas = engine::Canvas::Of(button->object());
+  if (rect != nullptr && canvas != nullptr && canvas->scaleFactor() > 0) {
+    const engine::ScreenRect r = rect->rect();
+    state["size"] = {r.w / canvas->scaleFactor(), r.h / canvas->scaleFactor()};
+  }
+  return state;
 }
 
 nlohmann::json TextOf(const engine::Ref<engine::Text>& text) {

@@ -50,6 +50,13 @@ TEST(Ring, PressesOnThePlotOpenItForWhatWasPressed) {
     EXPECT_TRUE(Shown(ring, "Move"));
     EXPECT_FALSE(Shown(ring, "Water"));
     EXPECT_EQ(ring["timeShown"], false);
+    // Big enough for a finger, once the opening animation is over.
+    for (const char* button : {"Water", "Fertilize", "Delete", "Move"}) {
+      const nlohmann::json size = ring["buttons"][button]["size"];
+      ASSERT_TRUE(size.is_array()) << button;
+      EXPECT_GE(size[0].get<double>(), 48) << button;
+      EXPECT_GE(size[1].get<double>(), 48) << button;
+    }
     EXPECT_TRUE(IsPng(run.Bytes("01_bed_ring.png")));
   }
   {
