@@ -21,7 +21,7 @@ EM_JS(char*, FarmReadLocalStorage, (const char* key), {
   } catch (e) {
     text = null;
   }
-  if (text == = null) return 0;
+  if (text == null) return 0;
   const size = lengthBytesUTF8(text) + 1;
   const buffer = _malloc(size);
   stringToUTF8(text, buffer, size);
