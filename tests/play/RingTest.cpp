@@ -1,7 +1,7 @@
 // The action ring in the whole game, played headless on the test scene: presses on the plot
 // open it over beds, crops and buildings, a pan frees it, a placement and a refused purchase
 // leave it as a player expects; a ripe crop is harvested by a one-second hold, and a release or
-// a pan before that harvests nothing.
+// a pan before that harvests nothing; a ready animal pays on every hold.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kWheatProfit = 25;
 constexpr int kWheatExp = 3;
+constexpr int kChickenProfit = 15;
+constexpr int kChickenExp = 4;
 
 nlohmann::json Ring(PlayRun& run, const std::string& dump) {
   return run.Dump(dump)["ring"];
@@ -113,7 +115,7 @@ TEST(Ring, PressesOnThePlotOpenItForWhatWasPressed) {
   }
 }
 
-TEST(Ring, HoldingARipeCropForOneSecondHarvestsIt) {
+TEST(Ring, HoldingAReadyObjectForOneSecondCollectsIt) {
   PlayRun run("tests/play/data/test_farm.json", "tests/play/scripts/ring_hold.json");
   ASSERT_TRUE(run.ok()) << run.failure();
   ASSERT_EQ(run.Object("01_ripe.json", "Wheat")["Ready"], true);
@@ -155,6 +157,19 @@ TEST(Ring, HoldingARipeCropForOneSecondHarvestsIt) {
     auto ring = Ring(run, "07_bed_ring.json");
     EXPECT_EQ(ring["object"], "Bed");
     EXPECT_EQ(ring["shown"], true);
+  }
+  {
+    SCOPED_TRACE("a ready chicken pays on every hold and stays ready");
+    const nlohmann::json before = run.Dump("07_bed_ring.json")["player"];
+    int round = 0;
+    for (const char* dump : {"08_chicken_collected.json", "09_chicken_again.json"}) {
+      ++round;
+      const nlohmann::json player = run.Dump(dump)["player"];
+      EXPECT_EQ(player["Money"], before["Money"].get<int>() + round * kChickenProfit) << dump;
+      EXPECT_EQ(player["Exp"], before["Exp"].get<int>() + round * kChickenExp) << dump;
+      EXPECT_EQ(run.Object(dump, "Chicken")["Ready"], true) << dump;
+      ExpectFree(Ring(run, dump));
+    }
   }
 }
 
