@@ -38,12 +38,16 @@ void RunPageFrame() {
   if (!running) emscripten_cancel_main_loop();
 }
 
-// A page being closed gets no more frames: the quit (and its save) runs inside the event.
-int QuitOnPageClose(void*, SDL_Event* event) {
+// A page that is hidden or closed may get no more frames: the pause or quit (and the save that
+// goes with it) runs inside the event. The same events reach the frame later and change nothing.
+int SaveOnPageHideOrClose(void*, SDL_Event* event) {
   Page& page = ThePage();
-  if (event->type == SDL_APP_TERMINATING && page.program != nullptr) {
+  if (page.program == nullptr) return 0;
+  if (event->type == SDL_APP_TERMINATING) {
     page.program->RequestQuit();
     page.program->RunFrame();
+  } else if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_HIDDEN) {
+    page.program->SetPaused(true);
   }
   return 0;
 }
@@ -60,7 +64,7 @@ int RunInPage(Options options) {
     std::cerr << "farm: " << error << "\n";
     return 1;
   }
-  SDL_AddEventWatch(QuitOnPageClose, nullptr);
+  SDL_AddEventWatch(SaveOnPageHideOrClose, nullptr);
   emscripten_set_main_loop(RunPageFrame, 0, false);
   return 0;
 }
