@@ -1,7 +1,8 @@
 // The inventory and the warehouse played headless on the test scene through the real interface:
-// an object bought into the inventory, taken out of its cell, cancelled (the cell stays, even
-// through a later unrelated placement) and placed later; prizes sorted into their tabs, a
-// terrain item growing the plot, and the warehouse window opened and closed by its buttons.
+// a harvested crop's item landing among the products, an object bought into the inventory, taken
+// out of its cell, cancelled (the cell stays, even through a later unrelated placement) and placed
+// later; prizes sorted into their tabs, a terrain item growing the plot, and the warehouse window
+// opened and closed by its buttons.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,6 +78,27 @@ TEST(InventoryPlay, APurchaseIntoTheInventoryIsPlacedLaterFromItsCell) {
     SCOPED_TRACE("placed");
     PlacedLaterItsCellLeaves(run);
   }
+}
+
+TEST(InventoryPlay, AHarvestedCropsItemLandsAmongTheProducts) {
+  PlayRun run("tests/play/data/test_farm.json", "tests/play/scripts/inventory_harvest.json");
+  ASSERT_TRUE(run.ok()) << run.failure();
+  const nlohmann::json wheat = {
+      {"item", "WheatItem"}, {"name", "Пшеница"}, {"kind", "Product"}, {"container", "Products"}};
+  EXPECT_EQ(run.Object("01_ripe.json", "Wheat")["Ready"], true);
+  EXPECT_EQ(Cells(run, "01_ripe.json"), nlohmann::json::array());
+
+  // Held for a second: the crop pays its 25 and its item, once.
+  EXPECT_TRUE(run.Object("02_harvested.json", "Wheat").is_null());
+  EXPECT_EQ(Money(run, "02_harvested.json"), Money(run, "01_ripe.json").get<int>() + 25);
+  EXPECT_EQ(Cells(run, "02_harvested.json"), nlohmann::json::array({wheat}));
+  EXPECT_EQ(Inventory(run, "03_products.json")["windows"]["InventoryWindow"], true);
+  EXPECT_TRUE(IsPng(run.Bytes("01_products.png")));
+
+  // Used, a product leaves at once and places nothing.
+  EXPECT_EQ(Cells(run, "04_used.json"), nlohmann::json::array());
+  EXPECT_EQ(run.Dump("04_used.json")["placement"]["current"], nullptr);
+  EXPECT_EQ(Inventory(run, "04_used.json")["windows"]["InventoryWindow"], false);
 }
 
 nlohmann::json TerrainScale(PlayRun& run, const std::string& dump) {
