@@ -3,6 +3,7 @@
 #include "game/farm/FarmDump.hpp"
 #include "game/placement/PlacementDump.hpp"
 #include "game/progression/ProgressionDump.hpp"
+#include "game/shop/ShopDump.hpp"
 
 namespace farm {
 
@@ -10,6 +11,7 @@ void AddGameDump(engine::StateDump& dump) {
   AddFarmDump(dump);
   AddProgressionDump(dump);
   AddPlacementDump(dump);
+  AddShopDump(dump);
 }
 
 }  // namespace farm
