@@ -1,5 +1,6 @@
 // Form posts in the browser build: a synchronous XMLHttpRequest, so the game waits for the
-// answer as it does on the desktop. Addresses may be relative to the page ("/api/...").
+// answer as it does on the desktop. Addresses may be relative to the page ("/api/..."). A page
+// being closed refuses to wait; then the post is sent as a beacon and counts as failed.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -24,6 +25,15 @@ EM_JS(int, FarmPostForm, (const char* url, const char* body, char** body_out), {
   } catch (e) {
     status = 0;
     text = String(e);
+    // A page being closed may not wait for answers; the post still goes, unanswered.
+    if (navigator.sendBeacon) {
+      const form = new Blob([UTF8ToString(body)], {
+        type:
+          "application/x-www-form-urlencoded"
+      });
+      if (navigator.sendBeacon(UTF8ToString(url), form))
+        text = "sent unanswered: the page is closing";
+    }
   }
   const size = lengthBytesUTF8(text) + 1;
   const buffer = _malloc(size);
