@@ -148,6 +148,22 @@ TEST_F(ShopCropRoad, TheWheatBoughtInTheShopGrowsOnTheBedUntilRipe) {
   EXPECT_EQ(ripe["stage"], "Mature");
 }
 
+TEST_F(ShopCropRoad, TheRingRefusesPressesWhileTheShopIsOpenAndHarvestsOnceItIsClosed) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  const nlohmann::json refused = run->Dump("12_ring_refused.json");
+  EXPECT_EQ(refused["shop"]["open"], true);
+  EXPECT_EQ(refused["ring"]["BlockByWindow"], true);
+  EXPECT_EQ(refused["ring"]["open"], false);
+  EXPECT_EQ(refused["ring"]["collecting"], false);
+  EXPECT_EQ(run->Object("12_ring_refused.json", "Wheat")["Ready"], true);
+  EXPECT_EQ(refused["player"], run->Dump("11_ripe.json")["player"]);
+
+  const nlohmann::json harvested = run->Dump("13_harvested.json");
+  EXPECT_EQ(harvested["ring"]["BlockByWindow"], false);
+  EXPECT_TRUE(run->Object("13_harvested.json", "Wheat").is_null());
+  EXPECT_EQ(harvested["player"]["Money"], 470 + 25);
+}
+
 class ShopRefusals : public ShopRun {
  protected:
   static void SetUpTestSuite() {
