@@ -24,12 +24,12 @@ void DebugBuyButton::OnFirstFrame() {
 void DebugBuyButton::Buy() {
   BuildableObject* entry = Entry.get();
   if (entry == nullptr || !entry->objectTemplate) return;
-  // Like the shop's open button, nothing is sold for placement while a placement runs: the
-  // price would be charged for an object the placement controller ignores.
+  // Like the shop's open button, nothing is sold while a placement runs: the price would be
+  // charged for an object the placement controller ignores.
   const BuildingManager* placement = BuildingManager::instance.get();
-  if (!ToInventory && placement != nullptr && placement->currentBuilding() != nullptr) return;
-  EventsManager::OnConfirmBuy(ToInventory, entry->objectTemplate.get(), entry->Price,
-                              entry->crystalPrice, ToInventory);
+  if (placement != nullptr && placement->currentBuilding() != nullptr) return;
+  EventsManager::OnConfirmBuy(false, entry->objectTemplate.get(), entry->Price, entry->crystalPrice,
+                              false);
 }
 
 }  // namespace farm

@@ -3,8 +3,7 @@
 // Not part of the game's own scene.
 // At its first frame it writes the entry's produce and the entry itself into the entry's
 // template (what the shop does when it sets up its buttons), and wires the button on its own
-// object; a click raises onConfirmBuy(false, template, price, crystal flag, false), or with
-// ToInventory set onConfirmBuy(true, template, price, crystal flag, true).
+// object; a click raises onConfirmBuy(false, template, price, crystal flag, false).
 #pragma once
 
 #include "engine/assets/AssetRef.hpp"
@@ -19,8 +18,6 @@ class DebugBuyButton : public engine::ComponentOf<DebugBuyButton> {
 
   // The catalogue entry bought on a click.
   engine::AssetRef<BuildableObject> Entry;
-  // Buys into the inventory (the buy window's "to inventory") instead of for placement.
-  bool ToInventory = false;
 
   // Raises the purchase of Entry for placement; nothing when Entry or its template is missing
   // or a placement is running.
@@ -31,7 +28,6 @@ class DebugBuyButton : public engine::ComponentOf<DebugBuyButton> {
   template <class V>
   void Fields(V& v) {
     v("Entry", Entry);
-    v("ToInventory", ToInventory);
   }
 };
 

@@ -1,4 +1,4 @@
-// The inventory and the warehouse played headless on the test scene through the real interface:
+// The inventory and the warehouse played headless through the real interface:
 // a harvested crop's item landing among the products, an object bought into the inventory, taken
 // out of its cell, cancelled (the cell stays, even through a later unrelated placement) and placed
 // later; prizes sorted into their tabs, a terrain item growing the plot, and the warehouse window
@@ -64,7 +64,8 @@ void PlacedLaterItsCellLeaves(PlayRun& run) {
 }
 
 TEST(InventoryPlay, APurchaseIntoTheInventoryIsPlacedLaterFromItsCell) {
-  PlayRun run("tests/play/data/test_farm.json", "tests/play/scripts/inventory_purchase.json");
+  // The game's own scene: bought in its shop, placed from its inventory.
+  PlayRun run("", "tests/play/scripts/inventory_purchase.json");
   ASSERT_TRUE(run.ok()) << run.failure();
   {
     SCOPED_TRACE("bought");

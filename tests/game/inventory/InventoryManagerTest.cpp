@@ -4,8 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/core/EventsManager.hpp"
 #include "game/farm/Building.hpp"
+#include "game/inventory/LockDuringPlacement.hpp"
 #include "tests/game/inventory/InventoryScene.hpp"
 #include "tests/game/support/EventRecorder.hpp"
 
@@ -185,6 +188,49 @@ TEST(Inventory, ABoughtObjectUsedWhileAnotherPlacementRunsStays) {
   t.s.plot.Frames(3);
   t.s.confirm().Click();
   EXPECT_EQ(t.inventory->Objects.size(), 1u) << "the bed's confirmation must not take it";
+}
+
+TEST(Inventory, TheOpenButtonsAreLockedWhileAnObjectIsPlaced) {
+  InventoryScene t;
+  engine::SceneObject& lock_object = t.s.plot.scene.CreateObject("InventoryButtons");
+  auto& open =
+      t.s.plot.scene.CreateObject("InventoryB", &lock_object).AddComponent<engine::Button>();
+  auto& lock = lock_object.AddComponent<LockDuringPlacement>();
+  lock.buttons.items.emplace_back(&open);
+  t.s.plot.Frame();
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool interactable;
+  };
+  const Step steps[] = {
+      {"a refused purchase",
+       [&t] {
+         t.s.stats().Money = 0;
+         t.s.Buy(t.s.house, 50);
+       },
+       true},
+      {"a paid purchase",
+       [&t] {
+         t.s.stats().Money = 100;
+         t.s.Buy(t.s.house, 50);
+       },
+       false},
+      {"its confirmation", [&t] { t.s.manager().ConfirmBuild(); }, true},
+      {"a product used", [&t] { t.inventory->AddObject(t.wheat)->Use(); }, true},
+      {"a bought object used",
+       [&t] {
+         t.BuyIntoInventory(*t.fence, t.shopPicture.get());
+         t.inventory->Objects.back()->Use();
+       },
+       false},
+      {"its cancel", [&t] { t.s.cancel().Click(); }, true},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(open.interactable, step.interactable) << "after " << step.what;
+  }
 }
 
 }  // namespace

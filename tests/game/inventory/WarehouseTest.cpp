@@ -1,5 +1,5 @@
 // The warehouse window (opened and closed by its buttons, closed by any use of an inventory
-// item), its registry and show-buttons, and the inventory window's tabs and cell rows.
+// item), its registry and show-buttons, and the inventory window's empty hint and cell rows.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "engine/ui/ScrollView.hpp"
 #include "game/core/EventsManager.hpp"
 #include "game/farm/Item.hpp"
-#include "game/inventory/InventoryTabs.hpp"
+#include "game/inventory/EmptyContentHint.hpp"
 #include "game/inventory/ItemGrid.hpp"
 #include "game/inventory/WaregouseWindow.hpp"
 #include "game/inventory/WarehouseCreateShowButton.hpp"
@@ -98,10 +98,9 @@ TEST_F(WarehouseTest, RegistersRecordsAfterTheSceneOnesAndShowButtonsTakeTheirPi
   EXPECT_THAT(registered, ElementsAre(&mill, &bakery, &bakery));
 }
 
-TEST_F(WarehouseTest, ATabShowsItsPageInTheScrollViewAndMarksItself) {
-  InventoryTabs* tabs = nullptr;
+TEST_F(WarehouseTest, TheEmptyHintShowsWhileTheShownContentHasNoCell) {
   engine::ScrollView* scroll = nullptr;
-  std::vector<engine::Button*> buttons;
+  engine::SceneObject* hint = nullptr;
   std::vector<engine::RectTransform*> pages;
   {
     auto loading = scene.BeginLoading();
@@ -110,53 +109,32 @@ TEST_F(WarehouseTest, ATabShowsItsPageInTheScrollViewAndMarksItself) {
     engine::SceneObject& view = scene.CreateObject("Scroll", &canvas);
     view.AddComponent<engine::RectTransform>();
     scroll = &view.AddComponent<engine::ScrollView>();
-    for (const char* name : {"Boosters", "Technic", "Products", "FromShop"}) {
-      buttons.push_back(
-          &scene.CreateObject(std::string(name) + "Tab", &canvas).AddComponent<engine::Button>());
+    for (const char* name : {"Products", "FromShop"}) {
       pages.push_back(&scene.CreateObject(name, &view).AddComponent<engine::RectTransform>());
     }
-    tabs = &canvas.AddComponent<InventoryTabs>();
-    tabs->scroll = scroll;
-    for (auto* b : buttons) tabs->tabs.items.emplace_back(b);
-    for (auto* p : pages) tabs->pages.items.emplace_back(p);
-    tabs->first = 2;
+    hint = &scene.CreateObject("Empty", &view);
+    auto& empty = canvas.AddComponent<EmptyContentHint>();
+    empty.scroll = scroll;
+    empty.hint = hint;
   }
   Frame();
-  auto active = [&pages] {
-    std::vector<bool> shown;
-    for (auto* p : pages) shown.push_back(p->object().activeSelf());
-    return shown;
-  };
-  EXPECT_EQ(tabs->shown(), 2);
-  EXPECT_THAT(active(), ElementsAre(false, false, true, false));
-  EXPECT_EQ(scroll->content.get(), pages[2]);
+  EXPECT_TRUE(hint->activeSelf()) << "no content shown";
 
-  buttons[0]->Click();
-  EXPECT_THAT(active(), ElementsAre(true, false, false, false));
-  EXPECT_EQ(scroll->content.get(), pages[0]);
-  EXPECT_EQ(buttons[0]->normalColor, tabs->selectedColor);
-  EXPECT_EQ(buttons[2]->normalColor, tabs->normalColor);
-
-  tabs->Show(4);
-  EXPECT_EQ(tabs->shown(), 0);
-  EXPECT_EQ(scroll->content.get(), pages[0]);
-
-  // The hint shows while the shown page has no cell.
-  engine::SceneObject& hint = scene.CreateObject("Empty", &scroll->object());
-  tabs->emptyHint = &hint;
-  Frame();
-  EXPECT_TRUE(hint.activeSelf());
+  scroll->SetContent(pages[0]);
   engine::SceneObject& cell = scene.CreateObject("Cell", &pages[0]->object());
   Frame();
-  EXPECT_FALSE(hint.activeSelf());
-  buttons[1]->Click();
+  EXPECT_FALSE(hint->activeSelf());
+  scroll->SetContent(pages[1]);
   Frame();
-  EXPECT_TRUE(hint.activeSelf());
-  buttons[0]->Click();
+  EXPECT_TRUE(hint->activeSelf());
+  scroll->SetContent(pages[0]);
+  Frame();
+  EXPECT_FALSE(hint->activeSelf());
+  // The cell leaves at the end of the frame; the next frame shows the hint.
   scene.Destroy(cell);
   Frame();
   Frame();
-  EXPECT_TRUE(hint.activeSelf());
+  EXPECT_TRUE(hint->activeSelf());
 }
 
 TEST_F(WarehouseTest, CellsLieInRowsAndTheContainerGrowsWithThem) {
