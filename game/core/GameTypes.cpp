@@ -1,10 +1,12 @@
 #include "game/core/GameTypes.hpp"
 
+#include "game/actions/MachineryTypes.hpp"
 #include "game/core/CoreTypes.hpp"
 #include "game/farm/FarmTypes.hpp"
 #include "game/placement/PlacementTypes.hpp"
 #include "game/progression/ProgressionTypes.hpp"
 #include "game/shop/ShopTypes.hpp"
+#include "game/tasks/TasksTypes.hpp"
 #include "game/ui/WindowTypes.hpp"
 
 namespace farm {
@@ -16,6 +18,8 @@ void RegisterGameTypes(engine::ContentTypes& types) {
   RegisterPlacementTypes(types);
   RegisterShopTypes(types);
   RegisterWindowTypes(types);
+  RegisterTasksTypes(types);
+  RegisterMachineryTypes(types);
 }
 
 }  // namespace farm
