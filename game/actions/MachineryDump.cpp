@@ -39,7 +39,8 @@ void AddMachineryDump(engine::StateDump& dump) {
             {"plants", plants},
             {"targets", targets},
             {"machines", machines},
-            {"ring", ring}};
+            {"ring", ring},
+            {"lastNotice", manager->lastNotice()}};
   });
 }
 

@@ -175,21 +175,21 @@ void TechniqueManager::CollectPlants(const InfoTechnique& technique) {
   switch (technique.typeFuel) {
     case InfoTechnique::TypeFuel::OrdinaryDiesel:
       if (ordinaryDiesel == 0) {
-        Notification::AddNotification("Недостаточно топлива", kRed);
+        Notify("Недостаточно топлива", kRed);
         return;
       }
-      Notification::AddNotification("Ну типа собрал", kGreen);
+      Notify("Ну типа собрал", kGreen);
       HarvestWalk(ordinaryDiesel, technique);
       return;
     case InfoTechnique::TypeFuel::HighoctaneDiesel:
       if (highoctaneDiesel == 0) {
-        Notification::AddNotification("Недостаточно топлива", kRed);
+        Notify("Недостаточно топлива", kRed);
         return;
       }
       HarvestWalk(highoctaneDiesel, technique);
       return;
   }
-  Notification::AddNotification("Нет посаженных растений", kRed);
+  Notify("Нет посаженных растений", kRed);
 }
 
 void TechniqueManager::HarvestWalk(std::int32_t& counter, const InfoTechnique& technique) {
@@ -207,8 +207,13 @@ void TechniqueManager::HarvestWalk(std::int32_t& counter, const InfoTechnique& t
   }
 }
 
+void TechniqueManager::Notify(const char* text, engine::Color color) {
+  last_notice_ = text;
+  Notification::AddNotification(text, color);
+}
+
 void TechniqueManager::CollectOther(const InfoTechnique&) {
-  Notification::AddNotification("Скоро...", kYellow);
+  Notify("Скоро...", kYellow);
   CloseCircle();
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <queue>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.hpp"
@@ -75,6 +76,8 @@ class TechniqueManager : public engine::ComponentOf<TechniqueManager> {
   // A machine reached the first target: harvests its crop and drops both.
   void HarvestFirst(Buildable& crop);
   bool CircleShown() const;
+  // The last notice the machinery asked for ("" before the first).
+  const std::string& lastNotice() const { return last_notice_; }
 
   template <class V>
   void Fields(V& v) {
@@ -96,6 +99,7 @@ class TechniqueManager : public engine::ComponentOf<TechniqueManager> {
   void OnUseItem(engine::Component* sender, Item* item);
   void HarvestWalk(std::int32_t& counter, const InfoTechnique& technique);
   void WatchRipening();
+  void Notify(const char* text, engine::Color color);
 
   // Crops waiting to ripen, earliest end time first; crops just planted wait in `planted_`
   // until their clock has started.
@@ -106,6 +110,7 @@ class TechniqueManager : public engine::ComponentOf<TechniqueManager> {
   };
   std::priority_queue<Growing> growing_;
   std::vector<engine::Ref<Plant>> planted_;
+  std::string last_notice_;
   EventSubscriptions events_;
 };
 
