@@ -40,7 +40,8 @@ void AddMachineryDump(engine::StateDump& dump) {
             {"targets", targets},
             {"machines", machines},
             {"ring", ring},
-            {"lastNotice", manager->lastNotice()}};
+            {"lastNotice",
+             manager->notices().empty() ? std::string() : manager->notices().back().text}};
   });
 }
 

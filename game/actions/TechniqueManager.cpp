@@ -208,7 +208,7 @@ void TechniqueManager::HarvestWalk(std::int32_t& counter, const InfoTechnique& t
 }
 
 void TechniqueManager::Notify(const char* text, engine::Color color) {
-  last_notice_ = text;
+  notices_.push_back({text, color});
   Notification::AddNotification(text, color);
 }
 

@@ -76,8 +76,12 @@ class TechniqueManager : public engine::ComponentOf<TechniqueManager> {
   // A machine reached the first target: harvests its crop and drops both.
   void HarvestFirst(Buildable& crop);
   bool CircleShown() const;
-  // The last notice the machinery asked for ("" before the first).
-  const std::string& lastNotice() const { return last_notice_; }
+  // The notices the machinery asked the HUD for, oldest first.
+  struct Notice {
+    std::string text;
+    engine::Color color;
+  };
+  const std::vector<Notice>& notices() const { return notices_; }
 
   template <class V>
   void Fields(V& v) {
@@ -110,7 +114,7 @@ class TechniqueManager : public engine::ComponentOf<TechniqueManager> {
   };
   std::priority_queue<Growing> growing_;
   std::vector<engine::Ref<Plant>> planted_;
-  std::string last_notice_;
+  std::vector<Notice> notices_;
   EventSubscriptions events_;
 };
 

@@ -14,7 +14,6 @@
 #include "game/actions/TechniqueManager.hpp"
 #include "game/farm/Item.hpp"
 #include "game/farm/Plant.hpp"
-#include "game/progression/Notification.hpp"
 #include "tests/game/support/EventRecorder.hpp"
 #include "tests/game/support/FarmSceneFixture.hpp"
 #include "tests/game/support/PlotScene.hpp"
@@ -23,12 +22,6 @@ namespace farm {
 namespace {
 
 using ::testing::ElementsAre;
-
-std::vector<std::string> Notices() {
-  std::vector<std::string> texts;
-  for (const auto& r : Notification::Requests()) texts.push_back(r.text);
-  return texts;
-}
 
 class MachineryTest : public FarmSceneFixture {
  protected:
@@ -79,10 +72,24 @@ class MachineryTest : public FarmSceneFixture {
     manager->SetCollect(machine);
   }
 
+  // The notices asked for since the last ClearNotices.
+  std::vector<std::string> Notices() const {
+    std::vector<std::string> texts;
+    for (std::size_t i = seen_; i < manager->notices().size(); ++i) {
+      texts.push_back(manager->notices()[i].text);
+    }
+    return texts;
+  }
+  engine::Color FirstNoticeColor() const { return manager->notices().at(seen_).color; }
+  void ClearNotices() { seen_ = manager->notices().size(); }
+
   TechniqueManager* manager = nullptr;
   engine::Button* collect = nullptr;
   engine::Button* close = nullptr;
   engine::Text* caption = nullptr;
+
+ private:
+  std::size_t seen_ = 0;
 };
 
 TEST_F(MachineryTest, TheCollectButtonHarvestsReadyCropsAsFarAsTheFuelReaches) {
@@ -111,7 +118,7 @@ TEST_F(MachineryTest, TheCollectButtonHarvestsReadyCropsAsFarAsTheFuelReaches) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Notification::ClearRequests();
+    ClearNotices();
     std::vector<Plant*> crops;
     for (std::size_t i = 0; i < c.ready.size(); ++i) {
       crops.push_back(&Crop(static_cast<float>(i), 0, c.ready[i]));
@@ -128,7 +135,7 @@ TEST_F(MachineryTest, TheCollectButtonHarvestsReadyCropsAsFarAsTheFuelReaches) {
     EXPECT_EQ(harvested, c.harvested);
     EXPECT_EQ(manager->ordinaryDiesel, c.fuelAfter);
     EXPECT_THAT(Notices(), ElementsAre("Ну типа собрал"));
-    EXPECT_EQ(Notification::Requests()[0].color, (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(FirstNoticeColor(), (engine::Color{0, 1, 0, 1}));
     EXPECT_FALSE(manager->CircleShown());
     // Harvested crops left the list with their targets; the others wait there.
     EXPECT_EQ(manager->plants.size(), manager->targets.size());
@@ -143,7 +150,7 @@ TEST_F(MachineryTest, TheCollectButtonHarvestsReadyCropsAsFarAsTheFuelReaches) {
 TEST_F(MachineryTest, AnEmptyTankHarvestsNothingAndSaysSo) {
   for (auto kind :
        {InfoTechnique::TypeFuel::OrdinaryDiesel, InfoTechnique::TypeFuel::HighoctaneDiesel}) {
-    Notification::ClearRequests();
+    ClearNotices();
     Plant& crop = Crop(1, 1, true);
     manager->AddPlant(crop);
     manager->ordinaryDiesel = 0;
@@ -154,7 +161,7 @@ TEST_F(MachineryTest, AnEmptyTankHarvestsNothingAndSaysSo) {
     collect->Click();
     EXPECT_FALSE(crop.object().PendingDestroy());
     EXPECT_THAT(Notices(), ElementsAre("Недостаточно топлива"));
-    EXPECT_EQ(Notification::Requests()[0].color, (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(FirstNoticeColor(), (engine::Color{1, 0, 0, 1}));
     EXPECT_FALSE(manager->CircleShown());
     manager->plants.items.clear();
     manager->targets.clear();
@@ -171,7 +178,7 @@ TEST_F(MachineryTest, HighOctaneFuelHarvestsQuietlyAndAnUnknownFuelHarvestsNothi
   EXPECT_FALSE(crop.object().PendingDestroy());
   EXPECT_THAT(Notices(), ElementsAre("Нет посаженных растений"));
 
-  Notification::ClearRequests();
+  ClearNotices();
   info.typeFuel = InfoTechnique::TypeFuel::HighoctaneDiesel;
   OpenFor(info);
   collect->Click();
@@ -190,7 +197,7 @@ TEST_F(MachineryTest, AnOtherMachineShowsItsCaptionAndOnlyAPromise) {
   EXPECT_TRUE(manager->CircleShown());
   collect->Click();
   EXPECT_THAT(Notices(), ElementsAre("Скоро..."));
-  EXPECT_EQ(Notification::Requests()[0].color, (engine::Color{1, 235.0f / 255, 4.0f / 255, 1}));
+  EXPECT_EQ(FirstNoticeColor(), (engine::Color{1, 235.0f / 255, 4.0f / 255, 1}));
   EXPECT_FALSE(manager->CircleShown());
   // The action went with the ring.
   collect->Click();
