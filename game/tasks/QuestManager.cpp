@@ -52,6 +52,10 @@ void QuestManager::OnFirstFrame() {
     }
   }
   const engine::DateTime now = GetTime();
+  // A due time beyond one delay from now was stored under a clock that ran ahead: the next
+  // task is due one delay from now at the latest.
+  const engine::DateTime latest = now + engine::TimeSpan::FromSeconds(NewTaskDelaySec);
+  if (toNextQuest > latest) toNextQuest = latest;
   if (DuePending() && toNextQuest > now) {
     // A task ended before the restart and its successor is not due yet: the saved tasks come
     // back through Load, the next fresh one at the stored time.

@@ -101,6 +101,20 @@ TEST(TaskList, ARestartBeforeTheDueTimeWaitsForItAndTheSavedTasksComeBack) {
   EXPECT_EQ(s.manager->tasks.size(), 3u);
 }
 
+TEST(TaskList, AStoredDueTimeFarAheadWaitsNoLongerThanOneDelay) {
+  engine::TempDirectory prefs;
+  TaskListScene s(prefs.Path());
+  s.clock.Set(engine::DateTime(2030, 6, 1, 12, 0, 0, 0, engine::DateTimeKind::Local));
+  s.prefs->SetString(QuestManager::kNextTaskKey, "01.06.2031 12:00:00");
+  s.AddUsualCatalogue();
+  s.Start(3, 10);
+  EXPECT_TRUE(s.manager->tasks.empty());
+  s.RunSeconds(9.5f);
+  EXPECT_TRUE(s.manager->tasks.empty());
+  s.RunSeconds(1);
+  EXPECT_EQ(s.manager->tasks.size(), 1u);
+}
+
 TEST(TaskList, SavedTasksTakeThePlaceOfUntouchedFreshOnesSoRestartsNeverPileUp) {
   TaskListScene s;
   s.AddUsualCatalogue();
