@@ -1,9 +1,11 @@
 #include "game/core/GameDump.hpp"
 
+#include "game/actions/ActionsDump.hpp"
 #include "game/actions/MachineryDump.hpp"
 #include "game/farm/FarmDump.hpp"
 #include "game/placement/PlacementDump.hpp"
 #include "game/progression/ProgressionDump.hpp"
+#include "game/shop/ShopDump.hpp"
 #include "game/tasks/TasksDump.hpp"
 
 namespace farm {
@@ -12,6 +14,8 @@ void AddGameDump(engine::StateDump& dump) {
   AddFarmDump(dump);
   AddProgressionDump(dump);
   AddPlacementDump(dump);
+  AddShopDump(dump);
+  AddActionsDump(dump);
   AddTasksDump(dump);
   AddMachineryDump(dump);
 }

@@ -44,7 +44,7 @@ void RipeCropsJoinTheMachineryAndTheRingOpensAtTheMachine(PlayRun& run) {
   EXPECT_EQ(planted["plants"], nlohmann::json::array());
   const nlohmann::json ring = Machinery(run, "04_ring.json");
   EXPECT_EQ(ring["plants"], (nlohmann::json{"Wheat", "Wheat"}));
-  EXPECT_EQ(ring["targets"], (nlohmann::json{{2, 4, 0}, {4, 3, 0}}));
+  EXPECT_EQ(ring["targets"], (nlohmann::json{{2, 4, 0}, {0, 3, 0}}));
   EXPECT_EQ(ring["ring"]["shown"], true);
   EXPECT_EQ(ring["ring"]["caption"], "Собрать урожай");
   EXPECT_EQ(Tasks(run, "02_wheat_task.json")[0]["name"], "Собрать 2 штук Пшеница");
@@ -88,7 +88,7 @@ void TheLastLitreHarvestsOneCropAndAnEmptyTankSaysSo(PlayRun& run) {
 void TheMachineDrivesToTheRipeCropAndHarvestsIt(PlayRun& run) {
   const nlohmann::json before = Machinery(run, "08_no_fuel.json")["machines"][0];
   const nlohmann::json driving = Machinery(run, "09_driving.json")["machines"][0];
-  // Closer to the crop at (4, 3) after four seconds, at 0.6 units a second.
+  // Closer to the crop at (0, 3) after four seconds, at 0.6 units a second.
   EXPECT_NEAR(before["dis"].get<double>() - driving["dis"].get<double>(), 2.4, 0.1);
   EXPECT_EQ(run.OfKind("09_driving.json", "Plant").size(), 1u);
   const nlohmann::json driven = Machinery(run, "10_driven.json");
