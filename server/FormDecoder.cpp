@@ -1,6 +1,7 @@
 // Reads the URL-encoded forms (application/x-www-form-urlencoded) the game posts.
 #include "server/FormDecoder.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 namespace storage {
@@ -37,7 +38,11 @@ std::optional<std::string> DecodeComponent(std::string_view text) {
 
 }  // namespace
 
-std::optional<Form> DecodeForm(std::string_view body) {
+std::optional<Form> DecodeForm(std::string_view body, std::size_t max_fields) {
+  if (!body.empty() &&
+      static_cast<std::size_t>(std::count(body.begin(), body.end(), '&')) >= max_fields) {
+    return std::nullopt;
+  }
   Form form;
   while (!body.empty()) {
     const std::size_t end = body.find('&');

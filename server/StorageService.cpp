@@ -38,14 +38,23 @@ std::optional<KeyFields> ReadKeyFields(const Form& form) {
 }  // namespace
 
 StorageService::StorageService(StorageBackend& backend, std::size_t connections,
-                               const engine::Clock& clock, LogSink log)
-    : pool_(backend, connections), clock_(clock), log_(std::move(log)) {}
+                               const engine::Clock& clock, LogSink log, Quotas quotas)
+    : pool_(backend, connections), clock_(clock), log_(std::move(log)), quotas_(quotas) {}
 
 // The service could not do what was asked; the game shows its error overlay. The cause goes
 // to the log: database messages carry token hashes at most, never a token or a document.
 Answer StorageService::StorageFailure(const StorageError& error) {
   if (log_) log_(std::string("storage failure: ") + error.what());
   return Text(kFailureText);
+}
+
+bool StorageService::HasPath(std::string_view path) {
+  for (const std::string_view known :
+       {"/api/user_storage/new_user", "/api/user_storage/new_key", "/api/user_storage/get_data",
+        "/api/user_storage/write_data", "/api/user_storage/remove_key", "/api/tools/time"}) {
+    if (path == known) return true;
+  }
+  return false;
 }
 
 std::optional<Answer> StorageService::Handle(std::string_view path, const Form& form) {

@@ -25,6 +25,13 @@ inline constexpr std::string_view kDoneText = "OK";
 // must stay well under PostgreSQL's limit of about 2.7 KB.
 inline constexpr std::size_t kMaxKeyBytes = 1024;
 
+// What one token may keep. A request that would go beyond is answered with the failure text.
+struct Quotas {
+  // Keys, and bytes of keys and values together.
+  std::size_t keys_per_token = 1000;
+  std::size_t bytes_per_token = 32 * 1024 * 1024;
+};
+
 // Where the service's log lines go (one line per call, no line feed).
 using LogSink = std::function<void(const std::string&)>;
 
@@ -43,7 +50,10 @@ class StorageService {
   // `clock`: where the time request takes the local date and time from; it must outlive
   // the service.
   StorageService(StorageBackend& backend, std::size_t connections, const engine::Clock& clock,
-                 LogSink log);
+                 LogSink log, Quotas quotas = {});
+
+  // True when a request of the service has that path.
+  static bool HasPath(std::string_view path);
 
   // The answer to a form posted to `path`, or nothing when no request has that path.
   std::optional<Answer> Handle(std::string_view path, const Form& form);
@@ -59,6 +69,7 @@ class StorageService {
   ConnectionPool pool_;
   const engine::Clock& clock_;
   LogSink log_;
+  Quotas quotas_;
 
   using KeyChange = bool (StorageConnection::*)(std::string_view, std::string_view);
   Answer ChangeKey(const Form& form, KeyChange change);
