@@ -1,9 +1,15 @@
 // The SQLite backend: one database file in WAL mode, a connection per worker.
 #include "server/SqliteBackend.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 
 namespace storage {
@@ -166,9 +172,28 @@ class SqliteConnection final : public StorageConnection {
   std::array<sqlite3_stmt*, kCount> statements_{};
 };
 
+// Every save of every player is in the file: missing folders are made owner-only (0700) and a
+// new file owner-only (0600) before SQLite opens it. SQLite gives its -wal and -shm files the
+// mode of the database file, so they are owner-only too.
+void CreateOwnerOnly(const std::string& path) {
+  if (path == ":memory:") return;
+  namespace fs = std::filesystem;
+  fs::path folder;
+  for (const fs::path& part : fs::path(path).parent_path()) {
+    folder /= part;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      throw StorageError("can't create " + folder.string() + ": " + std::strerror(errno));
+    }
+  }
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) throw StorageError("can't open " + path + ": " + std::strerror(errno));
+  close(fd);
+}
+
 }  // namespace
 
 SqliteBackend::SqliteBackend(std::string path) : path_(std::move(path)) {
+  CreateOwnerOnly(path_);
   // Opening one connection creates the file and the tables and switches the file to WAL,
   // so a bad path is reported at start rather than at the first request.
   SqliteConnection check(path_, true, write_lock_);
