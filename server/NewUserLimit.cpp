@@ -13,26 +13,22 @@ constexpr std::chrono::seconds kMinute{60};
 
 bool NewUserLimit::Allow(const std::string& address, Clock::time_point now) {
   if (settings_.per_minute == 0) return true;
-  const double capacity = static_cast<double>(settings_.per_minute);
+  const Clock::duration share = std::chrono::duration_cast<Clock::duration>(kMinute) /
+                                static_cast<Clock::duration::rep>(settings_.per_minute);
   std::lock_guard lock(mutex_);
   if (now - pruned_ >= kMinute) Prune(now);
-  const auto [found, fresh] = buckets_.try_emplace(address, Bucket{capacity, now});
-  Bucket& bucket = found->second;
-  if (!fresh) {
-    const double minutes = std::chrono::duration<double>(now - bucket.updated) / kMinute;
-    bucket.tokens = std::min(capacity, bucket.tokens + std::max(0.0, minutes) * capacity);
-    bucket.updated = std::max(bucket.updated, now);
-  }
-  if (bucket.tokens < 1) return false;
-  bucket.tokens -= 1;
+  Clock::time_point& full_at = full_at_.try_emplace(address, now).first->second;
+  const Clock::time_point from = std::max(full_at, now);
+  if (from + share - now > kMinute) return false;
+  full_at = from + share;
   return true;
 }
 
 void NewUserLimit::Prune(Clock::time_point now) {
   pruned_ = now;
-  for (auto it = buckets_.begin(); it != buckets_.end();) {
-    // A minute without requests fills any bucket to the top.
-    it = now - it->second.updated >= kMinute ? buckets_.erase(it) : std::next(it);
+  for (auto it = full_at_.begin(); it != full_at_.end();) {
+    // An address whose allowance is whole again is as good as new.
+    it = it->second <= now ? full_at_.erase(it) : std::next(it);
   }
 }
 

@@ -1,5 +1,5 @@
-// How often one client address may ask for a new token: a bucket per address that holds a
-// minute's allowance and refills steadily, so a player's rare request always passes and a
+// How often one client address may ask for a new token: each address has a minute's allowance
+// that refills steadily, so a player's rare request always passes and a
 // script minting tokens is held to the rate.
 #pragma once
 
@@ -26,17 +26,14 @@ class NewUserLimit {
   bool Allow(const std::string& address, Clock::time_point now);
 
  private:
-  struct Bucket {
-    double tokens = 0;
-    Clock::time_point updated;
-  };
-
   // Forgets addresses whose bucket has filled up again: they are as good as new.
   void Prune(Clock::time_point now);
 
   Settings settings_;
   std::mutex mutex_;
-  std::unordered_map<std::string, Bucket> buckets_;
+  // Per address, the time at which its allowance is whole again: each new token moves it a
+  // minute's share later, and a token is refused when that would be more than a minute ahead.
+  std::unordered_map<std::string, Clock::time_point> full_at_;
   Clock::time_point pruned_{};
 };
 

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 
 namespace storage {
@@ -36,10 +38,19 @@ constexpr std::array<const char*, kCount> kStatements = {
     "SELECT 1 FROM storage_users WHERE token_hash = ?1",
     "INSERT INTO storage_values (token_hash, key, value) SELECT ?1, ?2, NULL"
     " WHERE EXISTS (SELECT 1 FROM storage_users WHERE token_hash = ?1)"
+    " AND (SELECT count(*) FROM storage_values WHERE token_hash = ?1) < ?3"
+    " AND (SELECT coalesce(sum(length(key) + coalesce(length(value), 0)), 0)"
+    "      FROM storage_values WHERE token_hash = ?1) + length(?2) <= ?4"
     " ON CONFLICT (token_hash, key) DO NOTHING",
     "SELECT value FROM storage_values WHERE token_hash = ?1 AND key = ?2",
+    // The quotas count the user's other keys, so that replacing a value is weighed by its
+    // new size alone.
     "INSERT INTO storage_values (token_hash, key, value) SELECT ?1, ?2, ?3"
     " WHERE EXISTS (SELECT 1 FROM storage_users WHERE token_hash = ?1)"
+    " AND (SELECT count(*) FROM storage_values WHERE token_hash = ?1 AND key <> ?2) < ?4"
+    " AND (SELECT coalesce(sum(length(key) + coalesce(length(value), 0)), 0)"
+    "      FROM storage_values WHERE token_hash = ?1 AND key <> ?2)"
+    "     + length(?2) + length(?3) <= ?5"
     " ON CONFLICT (token_hash, key) DO UPDATE SET value = excluded.value",
     "DELETE FROM storage_values WHERE token_hash = ?1 AND key = ?2",
 };
@@ -79,17 +90,27 @@ class SqliteConnection final : public StorageConnection {
   bool HasUser(std::string_view token_hash) override {
     return Query(kHasUser, {token_hash}, nullptr);
   }
-  bool CreateKey(std::string_view token_hash, std::string_view key) override {
-    return Run(kCreateKey, {token_hash, key}) > 0;
+  bool CreateKey(std::string_view token_hash, std::string_view key, const Quotas& quotas) override {
+    return Run(kCreateKey, {token_hash, key}, {quotas.keys_per_token, quotas.bytes_per_token}) > 0;
   }
   StoredValue ReadValue(std::string_view token_hash, std::string_view key) override {
     StoredValue stored;
     stored.exists = Query(kReadValue, {token_hash, key}, &stored.value);
     return stored;
   }
-  bool WriteValue(std::string_view token_hash, std::string_view key,
-                  std::string_view value) override {
-    return Run(kWriteValue, {token_hash, key, value}) > 0;
+  void WriteValues(std::span<KeyWrite> writes, const Quotas& quotas) override {
+    const std::lock_guard lock(write_lock_);
+    Execute("BEGIN IMMEDIATE");
+    try {
+      for (KeyWrite& write : writes) {
+        write.written = Step(kWriteValue, {write.token_hash, write.key, write.value},
+                             {quotas.keys_per_token, quotas.bytes_per_token}) > 0;
+      }
+      Execute("COMMIT");
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
   }
   bool RemoveKey(std::string_view token_hash, std::string_view key) override {
     return Run(kRemoveKey, {token_hash, key}) > 0;
@@ -111,7 +132,9 @@ class SqliteConnection final : public StorageConnection {
     sqlite3_stmt* statement_;
   };
 
-  void Bind(sqlite3_stmt* statement, std::initializer_list<std::string_view> blobs) {
+  // Blobs first, then whole numbers.
+  void Bind(sqlite3_stmt* statement, std::initializer_list<std::string_view> blobs,
+            std::initializer_list<std::size_t> numbers = {}) {
     int index = 1;
     for (const std::string_view blob : blobs) {
       // A zero-length blob still binds as a blob (not NULL) when given a non-null pointer.
@@ -120,14 +143,26 @@ class SqliteConnection final : public StorageConnection {
         Fail("bind");
       }
     }
+    for (const std::size_t number : numbers) {
+      const auto value = static_cast<sqlite3_int64>(
+          std::min<std::size_t>(number, std::numeric_limits<sqlite3_int64>::max()));
+      if (sqlite3_bind_int64(statement, index++, value) != SQLITE_OK) Fail("bind");
+    }
   }
 
-  // Runs a statement that changes rows; returns how many it changed.
-  int Run(Statement which, std::initializer_list<std::string_view> blobs) {
+  // Runs a statement that changes rows, on its own; returns how many it changed.
+  int Run(Statement which, std::initializer_list<std::string_view> blobs,
+          std::initializer_list<std::size_t> numbers = {}) {
     const std::lock_guard lock(write_lock_);
+    return Step(which, blobs, numbers);
+  }
+
+  // The same, for a caller that holds the write lock.
+  int Step(Statement which, std::initializer_list<std::string_view> blobs,
+           std::initializer_list<std::size_t> numbers) {
     sqlite3_stmt* statement = statements_[which];
     Binding binding(statement);
-    Bind(statement, blobs);
+    Bind(statement, blobs, numbers);
     if (sqlite3_step(statement) != SQLITE_DONE) Fail("write");
     return sqlite3_changes(db_);
   }

@@ -10,6 +10,7 @@
 #include "engine/time/Clock.hpp"
 #include "server/ConnectionPool.hpp"
 #include "server/FormDecoder.hpp"
+#include "server/GroupCommit.hpp"
 #include "server/StorageBackend.hpp"
 
 namespace storage {
@@ -24,13 +25,6 @@ inline constexpr std::string_view kDoneText = "OK";
 // Longer key names are refused: no key of the game comes near, and a database index entry
 // must stay well under PostgreSQL's limit of about 2.7 KB.
 inline constexpr std::size_t kMaxKeyBytes = 1024;
-
-// What one token may keep. A request that would go beyond is answered with the failure text.
-struct Quotas {
-  // Keys, and bytes of keys and values together.
-  std::size_t keys_per_token = 1000;
-  std::size_t bytes_per_token = 32 * 1024 * 1024;
-};
 
 // Where the service's log lines go (one line per call, no line feed).
 using LogSink = std::function<void(const std::string&)>;
@@ -47,6 +41,7 @@ struct Answer {
 class StorageService {
  public:
   // `connections`: how many requests may use the database at once (one per worker).
+  // `quotas`: what one token may keep; a request beyond it is answered with the failure text.
   // `clock`: where the time request takes the local date and time from; it must outlive
   // the service.
   StorageService(StorageBackend& backend, std::size_t connections, const engine::Clock& clock,
@@ -70,9 +65,8 @@ class StorageService {
   const engine::Clock& clock_;
   LogSink log_;
   Quotas quotas_;
+  GroupCommit writes_;
 
-  using KeyChange = bool (StorageConnection::*)(std::string_view, std::string_view);
-  Answer ChangeKey(const Form& form, KeyChange change);
   Answer StorageFailure(const StorageError& error);
 };
 

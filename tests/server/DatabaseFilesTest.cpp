@@ -26,7 +26,9 @@ TEST(DatabaseFilesTest, TheDatabaseItsSideFilesAndNewFoldersAreOwnerOnly) {
     SqliteBackend backend(path);
     auto connection = backend.Connect();
     connection->AddUser("hash");
-    ASSERT_TRUE(connection->WriteValue("hash", "Data", "a saved farm"));
+    KeyWrite write{"hash", "Data", "a saved farm"};
+    connection->WriteValues({&write, 1}, Quotas{});
+    ASSERT_TRUE(write.written);
     // While a connection is open the write-ahead log and its index are on disk.
     for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
       EXPECT_EQ(Mode(file), 0600u) << file;

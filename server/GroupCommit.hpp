@@ -1,0 +1,50 @@
+// Writes that wait at one moment share one transaction and one commit, so the service pays
+// one sync to disk for all of them instead of one each; none is answered before its commit
+// is on disk.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include "server/ConnectionPool.hpp"
+#include "server/StorageBackend.hpp"
+
+namespace storage {
+
+class GroupCommit {
+ public:
+  // At most `largest_group` writes go into one transaction.
+  GroupCommit(ConnectionPool& pool, Quotas quotas, std::size_t largest_group = 256);
+
+  // Returns once the write is committed: true when it was stored, false when its user is
+  // unknown or it would go over a quota. Throws StorageError when its commit failed.
+  bool Write(std::string_view token_hash, std::string_view key, std::string_view value);
+
+  // Writes waiting for a commit to begin.
+  std::size_t Queued();
+
+ private:
+  struct Waiting {
+    KeyWrite write;
+    bool done = false;
+    std::exception_ptr error;
+  };
+
+  // Commits the writes queued so far (up to the largest group), without the lock held.
+  void CommitGroup(std::unique_lock<std::mutex>& lock);
+
+  ConnectionPool& pool_;
+  const Quotas quotas_;
+  const std::size_t largest_group_;
+  std::mutex mutex_;
+  std::condition_variable committed_;
+  std::vector<Waiting*> queue_;
+  // One group commits at a time; whoever finds none committing commits the next.
+  bool committing_ = false;
+};
+
+}  // namespace storage
