@@ -2,20 +2,25 @@
 #include "server/GroupCommit.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 namespace storage {
 
-GroupCommit::GroupCommit(ConnectionPool& pool, Quotas quotas, std::size_t largest_group)
-    : pool_(pool), quotas_(quotas), largest_group_(std::max<std::size_t>(1, largest_group)) {}
+GroupCommit::GroupCommit(ConnectionPool& pool, Quotas quotas, std::size_t groups_at_once,
+                         std::size_t largest_group)
+    : pool_(pool),
+      quotas_(quotas),
+      groups_at_once_(std::max<std::size_t>(1, groups_at_once)),
+      largest_group_(std::max<std::size_t>(1, largest_group)) {}
 
 bool GroupCommit::Write(std::string_view token_hash, std::string_view key, std::string_view value) {
   Waiting waiting{{token_hash, key, value}, false, nullptr};
   std::unique_lock lock(mutex_);
   queue_.push_back(&waiting);
-  // While a group commits, the writes that arrive gather for the next one. The writer that
-  // finds no commit under way commits the group, its own write among them or not.
+  // While a group commits, the writes that arrive gather for the next one. A writer that
+  // finds room for another commit commits the group, its own write among them or not.
   while (!waiting.done) {
-    if (committing_) {
+    if (committing_ >= groups_at_once_ || queue_.empty()) {
       committed_.wait(lock);
     } else {
       CommitGroup(lock);
@@ -31,12 +36,18 @@ std::size_t GroupCommit::Queued() {
 }
 
 void GroupCommit::CommitGroup(std::unique_lock<std::mutex>& lock) {
-  committing_ = true;
+  ++committing_;
   const std::size_t count = std::min(queue_.size(), largest_group_);
   std::vector<Waiting*> group(queue_.begin(), queue_.begin() + static_cast<long>(count));
   queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(count));
   lock.unlock();
 
+  // Every group takes its rows in the same order (and the writes to one key keep theirs),
+  // so groups committing side by side wait for each other at most, never in a circle.
+  std::stable_sort(group.begin(), group.end(), [](const Waiting* a, const Waiting* b) {
+    return std::tie(a->write.token_hash, a->write.key) <
+           std::tie(b->write.token_hash, b->write.key);
+  });
   std::vector<KeyWrite> writes;
   writes.reserve(group.size());
   for (const Waiting* waiting : group) writes.push_back(waiting->write);
@@ -53,7 +64,7 @@ void GroupCommit::CommitGroup(std::unique_lock<std::mutex>& lock) {
     group[i]->error = error;
     group[i]->done = true;
   }
-  committing_ = false;
+  --committing_;
   committed_.notify_all();
 }
 

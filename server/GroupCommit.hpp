@@ -17,8 +17,10 @@ namespace storage {
 
 class GroupCommit {
  public:
-  // At most `largest_group` writes go into one transaction.
-  GroupCommit(ConnectionPool& pool, Quotas quotas, std::size_t largest_group = 256);
+  // At most `largest_group` writes go into one transaction, and at most `groups_at_once`
+  // transactions are under way at a time.
+  GroupCommit(ConnectionPool& pool, Quotas quotas, std::size_t groups_at_once = 1,
+              std::size_t largest_group = 256);
 
   // Returns once the write is committed: true when it was stored, false when its user is
   // unknown or it would go over a quota. Throws StorageError when its commit failed.
@@ -39,12 +41,13 @@ class GroupCommit {
 
   ConnectionPool& pool_;
   const Quotas quotas_;
+  const std::size_t groups_at_once_;
   const std::size_t largest_group_;
   std::mutex mutex_;
   std::condition_variable committed_;
   std::vector<Waiting*> queue_;
-  // One group commits at a time; whoever finds none committing commits the next.
-  bool committing_ = false;
+  // Groups under way; a writer that finds room for one more commits the next group.
+  std::size_t committing_ = 0;
 };
 
 }  // namespace storage

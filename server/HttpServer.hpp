@@ -41,7 +41,7 @@ struct HttpServerOptions {
   // Threads that run the handler.
   std::size_t workers = 32;
   // Threads that read and write the connections.
-  std::size_t event_loops = 2;
+  std::size_t event_loops = 4;
   // The body of the answers the server makes itself (a malformed or oversized request, a
   // deadline passed, a handler that threw).
   std::string refusal_body;

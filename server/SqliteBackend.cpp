@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -19,6 +20,7 @@ namespace storage {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+constexpr std::chrono::milliseconds kCheckpointInterval{50};
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS storage_users ("
@@ -59,17 +61,10 @@ class SqliteConnection final : public StorageConnection {
  public:
   SqliteConnection(const std::string& path, bool create_tables, std::mutex& write_lock)
       : write_lock_(write_lock) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-      const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-      sqlite3_close(db_);
-      db_ = nullptr;
-      throw StorageError("can't open " + path + ": " + message);
-    }
+    Open(path);
     try {
-      sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-      Execute("PRAGMA journal_mode=WAL");
-      Execute("PRAGMA synchronous=FULL");
+      // The backend's checkpointer does what SQLite would do inside a commit.
+      Execute("PRAGMA wal_autocheckpoint=0");
       if (create_tables) Execute(kSchema);
       for (std::size_t i = 0; i < kStatements.size(); ++i) {
         if (sqlite3_prepare_v3(db_, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i],
@@ -85,6 +80,12 @@ class SqliteConnection final : public StorageConnection {
   ~SqliteConnection() override { Close(); }
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  // Moves what the write-ahead log holds into the database file, without waiting for
+  // readers or writers (what can't be moved now is moved next time).
+  void Checkpoint() {
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
 
   void AddUser(std::string_view token_hash) override { Run(kAddUser, {token_hash}); }
   bool HasUser(std::string_view token_hash) override {
@@ -117,6 +118,24 @@ class SqliteConnection final : public StorageConnection {
   }
 
  private:
+  void Open(const std::string& path) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+      const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw StorageError("can't open " + path + ": " + message);
+    }
+    try {
+      sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+      Execute("PRAGMA journal_mode=WAL");
+      Execute("PRAGMA synchronous=FULL");
+    } catch (...) {
+      Close();
+      throw;
+    }
+  }
+
   // Resets the statement (and its bindings) however the step ends.
   class Binding {
    public:
@@ -231,7 +250,27 @@ SqliteBackend::SqliteBackend(std::string path) : path_(std::move(path)) {
   CreateOwnerOnly(path_);
   // Opening one connection creates the file and the tables and switches the file to WAL,
   // so a bad path is reported at start rather than at the first request.
-  SqliteConnection check(path_, true, write_lock_);
+  auto checkpointing = std::make_unique<SqliteConnection>(path_, true, write_lock_);
+  checkpointer_ = std::thread([this, connection = std::move(checkpointing)] {
+    std::unique_lock lock(checkpoint_mutex_);
+    for (;;) {
+      lock.unlock();
+      connection->Checkpoint();
+      lock.lock();
+      if (checkpoint_stop_.wait_for(lock, kCheckpointInterval, [&] { return stopping_; })) {
+        break;
+      }
+    }
+  });
+}
+
+SqliteBackend::~SqliteBackend() {
+  {
+    std::lock_guard lock(checkpoint_mutex_);
+    stopping_ = true;
+  }
+  checkpoint_stop_.notify_all();
+  checkpointer_.join();
 }
 
 std::unique_ptr<StorageConnection> SqliteBackend::Connect() {

@@ -74,6 +74,9 @@ class StorageBackend {
   virtual std::unique_ptr<StorageConnection> Connect() = 0;
   // A description for the log, with no password in it.
   virtual std::string Describe() const = 0;
+  // How many groups of writes may commit at once: one where the database takes one writer
+  // at a time, more where it runs writers side by side and shares their syncs itself.
+  virtual std::size_t WriteGroupsAtOnce() const { return 1; }
 };
 
 // Opens the backend a database URL names: "sqlite:PATH" or "postgresql://..." (also

@@ -43,7 +43,7 @@ StorageService::StorageService(StorageBackend& backend, std::size_t connections,
       clock_(clock),
       log_(std::move(log)),
       quotas_(quotas),
-      writes_(pool_, quotas_) {}
+      writes_(pool_, quotas_, backend.WriteGroupsAtOnce()) {}
 
 // The service could not do what was asked; the game shows its error overlay. The cause goes
 // to the log: database messages carry token hashes at most, never a token or a document.
