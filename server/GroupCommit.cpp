@@ -14,14 +14,14 @@ GroupCommit::GroupCommit(ConnectionPool& pool, Quotas quotas, std::size_t groups
       largest_group_(std::max<std::size_t>(1, largest_group)) {}
 
 bool GroupCommit::Write(std::string_view token_hash, std::string_view key, std::string_view value) {
-  Waiting waiting{{token_hash, key, value}, false, nullptr};
+  Waiting waiting{{token_hash, key, value}, false, nullptr, {}};
   std::unique_lock lock(mutex_);
   queue_.push_back(&waiting);
   // While a group commits, the writes that arrive gather for the next one. A writer that
   // finds room for another commit commits the group, its own write among them or not.
   while (!waiting.done) {
     if (committing_ >= groups_at_once_ || queue_.empty()) {
-      committed_.wait(lock);
+      waiting.wake.wait(lock);
     } else {
       CommitGroup(lock);
     }
@@ -63,9 +63,10 @@ void GroupCommit::CommitGroup(std::unique_lock<std::mutex>& lock) {
     group[i]->write.written = writes[i].written;
     group[i]->error = error;
     group[i]->done = true;
+    group[i]->wake.notify_one();
   }
   --committing_;
-  committed_.notify_all();
+  if (!queue_.empty()) queue_.front()->wake.notify_one();
 }
 
 }  // namespace storage

@@ -34,6 +34,9 @@ class GroupCommit {
     KeyWrite write;
     bool done = false;
     std::exception_ptr error;
+    // Each writer is woken on its own: when its group is committed, or when it is first in
+    // line and there is room to commit the next group.
+    std::condition_variable wake;
   };
 
   // Commits the writes queued so far (up to the largest group), without the lock held.
@@ -44,7 +47,6 @@ class GroupCommit {
   const std::size_t groups_at_once_;
   const std::size_t largest_group_;
   std::mutex mutex_;
-  std::condition_variable committed_;
   std::vector<Waiting*> queue_;
   // Groups under way; a writer that finds room for one more commits the next group.
   std::size_t committing_ = 0;
