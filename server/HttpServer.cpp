@@ -37,8 +37,10 @@ constexpr std::size_t kReadPerWake = 256 * 1024;
 // After its last answer a connection is shut for writing and read (and dropped) for this
 // long: closing at once, with the rest of a refused body unread, would reset the connection
 // and could lose the answer before the client reads it.
+// What is read in that time is bounded too: the rest of a body over the limit (which an
+// honest client sends before it reads the answer), or a little of anything else.
 constexpr std::chrono::milliseconds kLinger{1000};
-constexpr std::size_t kLingerBytes = 64 * 1024 * 1024;
+constexpr std::size_t kLingerBytes = 16 * 1024;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 const char* Reason(int status) {
@@ -164,7 +166,7 @@ class HttpServer::EventLoop {
     bool close_after_write = false;
     bool closed = false;
     bool watched = false;
-    std::size_t lingered = 0;
+    std::size_t linger_left = 0;
     Clock::time_point deadline = Clock::time_point::max();
 
     explicit Connection(const HttpLimits& limits) : parser(limits) {}
@@ -336,9 +338,12 @@ void HttpServer::EventLoop::Read(Connection& connection) {
 
 bool HttpServer::EventLoop::Consume(Connection& connection, std::string_view bytes) {
   if (connection.phase == Phase::Lingering) {
-    connection.lingered += bytes.size();
-    if (connection.lingered > kLingerBytes) Close(connection);
-    return !connection.closed;
+    if (bytes.size() > connection.linger_left) {
+      Close(connection);
+      return false;
+    }
+    connection.linger_left -= bytes.size();
+    return true;
   }
   RequestParser& parser = connection.parser;
   const bool was_started = parser.Started();
@@ -411,6 +416,8 @@ void HttpServer::EventLoop::Respond(Connection& connection, const HttpResponse& 
   connection.out = Serialize(response, close, request.http_1_0);
   connection.out_sent = 0;
   connection.close_after_write = close;
+  connection.linger_left =
+      kLingerBytes + (response.status == 413 ? server_.options_.limits.body : 0);
   if (server_.logger_) {
     server_.logger_({request, response, request.content_length.value_or(request.body.size()), ms});
   }
