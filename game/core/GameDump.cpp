@@ -1,5 +1,6 @@
 #include "game/core/GameDump.hpp"
 
+#include "game/actions/ActionsDump.hpp"
 #include "game/farm/FarmDump.hpp"
 #include "game/placement/PlacementDump.hpp"
 #include "game/progression/ProgressionDump.hpp"
@@ -10,6 +11,7 @@ void AddGameDump(engine::StateDump& dump) {
   AddFarmDump(dump);
   AddProgressionDump(dump);
   AddPlacementDump(dump);
+  AddActionsDump(dump);
 }
 
 }  // namespace farm
