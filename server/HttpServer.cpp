@@ -15,6 +15,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <queue>
 #include <stdexcept>
 #include <string_view>
@@ -41,6 +42,7 @@ constexpr std::size_t kReadPerWake = 256 * 1024;
 // honest client sends before it reads the answer), or a little of anything else.
 constexpr std::chrono::milliseconds kLinger{1000};
 constexpr std::size_t kLingerBytes = 16 * 1024;
+constexpr std::chrono::milliseconds kAcceptPause{100};
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 const char* Reason(int status) {
@@ -192,7 +194,9 @@ class HttpServer::EventLoop {
   }
   void WatchFor(Connection& connection, std::uint32_t events) {
     epoll_event event{};
-    event.events = events | EPOLLRDHUP;
+    // A half-close is news only to a connection that reads: one that writes would be told
+    // of it again and again until its answer is out.
+    event.events = (events & EPOLLIN) ? events | EPOLLRDHUP : events;
     event.data.u64 = connection.id;
     epoll_ctl(epoll_, connection.watched ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, connection.fd, &event);
     connection.watched = true;
@@ -232,6 +236,8 @@ class HttpServer::EventLoop {
   WorkerPool& workers_;
   int epoll_ = -1;
   int wake_ = -1;
+  // While set, the listener is out of this loop's watch until then.
+  std::optional<Clock::time_point> accept_resumes_;
   std::uint64_t next_id_ = 2;
   std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
   std::vector<std::uint64_t> closed_;
@@ -260,6 +266,10 @@ void HttpServer::EventLoop::Run() {
     }
     TakeCompletions();
     Expire(Clock::now());
+    if (accept_resumes_ && Clock::now() >= *accept_resumes_ && !server_.stopping_) {
+      accept_resumes_.reset();
+      Watch(server_.listener_, kListenerId, EPOLLIN | EPOLLEXCLUSIVE);
+    }
     if (server_.stopping_ && !stop_seen_) BeginStop();
     for (const std::uint64_t id : closed_) connections_.erase(id);
     closed_.clear();
@@ -284,6 +294,12 @@ void HttpServer::EventLoop::Accept() {
                            SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // Out of descriptors or memory: the waiting connection would wake the loop again at
+        // once, for ever. It waits in the backlog while this loop rests from accepting.
+        epoll_ctl(epoll_, EPOLL_CTL_DEL, server_.listener_, nullptr);
+        accept_resumes_ = Clock::now() + kAcceptPause;
+      }
       return;
     }
     if (server_.connections_ >= server_.options_.max_connections) {
@@ -307,14 +323,12 @@ void HttpServer::EventLoop::OnEvent(std::uint64_t id, std::uint32_t events) {
   const auto found = connections_.find(id);
   if (found == connections_.end() || found->second->closed) return;
   Connection& connection = *found->second;
-  if ((events & EPOLLOUT) && connection.phase == Phase::Writing) Write(connection);
-  if (connection.closed) return;
-  if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) {
-    if (connection.phase == Phase::Reading || connection.phase == Phase::Lingering) {
-      Read(connection);
-    } else if (events & EPOLLERR) {
-      if (connection.phase != Phase::Working) Close(connection);
-    }
+  // Whatever woke a connection that is writing (room to write, or a hang-up), the next send
+  // tells which; one that is reading reads, and a closed or broken socket shows there.
+  if (connection.phase == Phase::Writing) {
+    Write(connection);
+  } else if (connection.phase == Phase::Reading || connection.phase == Phase::Lingering) {
+    if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) Read(connection);
   }
 }
 
