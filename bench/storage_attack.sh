@@ -9,7 +9,7 @@
 # the machine.
 #
 #   bench/storage_attack.sh [BUILD_DIR]      (default build/bench, built in Release if needed)
-#   DURATION=10 SLOW=500 ENDLESS=32 bench/storage_attack.sh
+#   DURATION=10 ROUNDS=3 SLOW=500 ENDLESS=32 bench/storage_attack.sh
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -19,6 +19,7 @@ CONNECTIONS=${CONNECTIONS:-16}
 SLOW=${SLOW:-500}
 ENDLESS=${ENDLESS:-32}
 REQUEST_TIMEOUT=${REQUEST_TIMEOUT:-10}
+ROUNDS=${ROUNDS:-3}
 CORES=$(nproc)
 SERVICE_CORES=0-$((CORES / 2 - 1))
 PLAYER_CORES=$((CORES / 2))-$((CORES - 2))
@@ -32,25 +33,29 @@ if [ ! -x "$BUILD_DIR/server/farm-storage" ]; then
   cmake --build "$BUILD_DIR" -j 3 --target farm-storage
 fi
 
+# The service's request log goes to memory where there is a tmpfs: appended to a file on the
+# database's file system it would ride along with every sync of the database and measure the
+# log, not the service.
+LOGS=$(mktemp -d /dev/shm/farm-storage-logs-XXXXXX 2>/dev/null || mktemp -d /tmp/farm-storage-logs-XXXXXX)
 WORK=$(mktemp -d /tmp/farm-storage-attack-XXXXXX)
 PIDS=()
 cleanup() {
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$WORK"
+  rm -rf "$WORK" "$LOGS"
 }
 trap cleanup EXIT
 
 taskset -c "$SERVICE_CORES" "$BUILD_DIR/server/farm-storage" --listen 127.0.0.1:0 --db "sqlite:$WORK/storage.sqlite" \
-  --request-timeout "$REQUEST_TIMEOUT" --new-users-per-minute 0 2>"$WORK/storage.log" >/dev/null &
+  --request-timeout "$REQUEST_TIMEOUT" --new-users-per-minute 0 2>"$LOGS/storage.log" >/dev/null &
 STORAGE_PID=$!
 PIDS+=("$STORAGE_PID")
 for _ in $(seq 300); do
-  PORT=$(sed -n 's/.*serving on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$WORK/storage.log")
+  PORT=$(sed -n 's/.*serving on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$LOGS/storage.log")
   [ -n "$PORT" ] && break
   sleep 0.05
 done
-[ -n "$PORT" ] || { echo "farm-storage did not start:"; cat "$WORK/storage.log"; exit 1; }
+[ -n "$PORT" ] || { echo "farm-storage did not start:"; cat "$LOGS/storage.log"; exit 1; }
 BASE=http://127.0.0.1:$PORT
 
 rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$STORAGE_PID/status"; }
@@ -71,19 +76,13 @@ player_load() {
   echo "$rps $p99"
 }
 
-echo "the player alone..."
+# Medians of the rounds: each round measures the player alone and then beside the attack, so
+# that other work on the machine weighs on both alike.
+median() { tr ' ' '\n' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
 player_load write >/dev/null  # every token has a document to get
 IDLE_KB=$(rss_kb)
-read -r alone_write alone_write_p99 <<<"$(player_load write)"
-read -r alone_get alone_get_p99 <<<"$(player_load get)"
-
-echo "the player beside $SLOW byte-a-second and $ENDLESS endless-header connections..."
-ATTACK_SECONDS=$((DURATION * 2 + 8))
-taskset -c "$ATTACK_CORES" python3 bench/hostile_clients.py "$PORT" "$SLOW" "$ENDLESS" "$ATTACK_SECONDS" >"$WORK/attack.log" &
-ATTACK_PID=$!
-PIDS+=("$ATTACK_PID")
-sleep 3
-PEAK_KB=$(rss_kb)
+echo "$IDLE_KB" >"$WORK/peak"
 sample_rss() {
   while kill -0 "$STORAGE_PID" 2>/dev/null; do
     local now
@@ -92,28 +91,53 @@ sample_rss() {
     sleep 0.2
   done
 }
-echo "$PEAK_KB" >"$WORK/peak"
 sample_rss &
 PIDS+=($!)
-read -r attacked_write attacked_write_p99 <<<"$(player_load write)"
-read -r attacked_get attacked_get_p99 <<<"$(player_load get)"
-OPEN=$(ss -tn state established "( sport = :$PORT )" | tail -n +2 | wc -l)
 
+declare -A RUNS
+for round in $(seq "$ROUNDS"); do
+  echo "round $round: the player alone, then beside $SLOW byte-a-second and $ENDLESS endless-header connections..."
+  for mode in write get; do
+    read -r rps p99 <<<"$(player_load "$mode")"
+    RUNS[alone_$mode]+="$rps "; RUNS[alone_${mode}_p99]+="$p99 "
+  done
+  taskset -c "$ATTACK_CORES" python3 bench/hostile_clients.py "$PORT" "$SLOW" "$ENDLESS" \
+    $((DURATION * 2 + REQUEST_TIMEOUT + 8)) >"$WORK/attack.log" &
+  ATTACK_PID=$!
+  PIDS+=("$ATTACK_PID")
+  sleep 3
+  for mode in write get; do
+    read -r rps p99 <<<"$(player_load "$mode")"
+    RUNS[attacked_$mode]+="$rps "; RUNS[attacked_${mode}_p99]+="$p99 "
+  done
+  kill "$ATTACK_PID"
+  wait "$ATTACK_PID" || true
+done
+
+# SIGTERM a few seconds into a fresh attack, with every attacker connected and mid-request.
+taskset -c "$ATTACK_CORES" python3 bench/hostile_clients.py "$PORT" "$SLOW" "$ENDLESS" \
+  $((REQUEST_TIMEOUT + 10)) >"$WORK/attack.log" &
+ATTACK_PID=$!
+PIDS+=("$ATTACK_PID")
+sleep 4
+OPEN=$(ss -tn state established "( sport = :$PORT )" | tail -n +2 | wc -l)
 START=$(date +%s.%N)
 kill -TERM "$STORAGE_PID"
 wait "$STORAGE_PID" || true
 STOP_SECONDS=$(echo "$(date +%s.%N) - $START" | bc)
 PEAK_KB=$(cat "$WORK/peak")
+kill "$ATTACK_PID"
 wait "$ATTACK_PID" || true
-cat "$WORK/attack.log"
 
 echo
 printf '%-34s %12s %10s %12s %10s %7s\n' "load" "alone rps" "p99 ms" "attacked rps" "p99 ms" "kept"
 for mode in write get; do
-  a=alone_$mode; b=attacked_$mode; ap=alone_${mode}_p99; bp=attacked_${mode}_p99
+  a=$(median <<<"${RUNS[alone_$mode]}"); b=$(median <<<"${RUNS[attacked_$mode]}")
+  ap=$(median <<<"${RUNS[alone_${mode}_p99]}"); bp=$(median <<<"${RUNS[attacked_${mode}_p99]}")
   printf '%-34s %12s %10s %12s %10s %6.0f%%\n' "player $mode data, $CONNECTIONS connections" \
-    "${!a}" "${!ap}" "${!b}" "${!bp}" "$(echo "100 * ${!b} / ${!a}" | bc -l)"
+    "$a" "$ap" "$b" "$bp" "$(echo "100 * $b / $a" | bc -l)"
 done
-echo "connections open to the service during the attack: $OPEN"
+echo "(medians of $ROUNDS rounds)"
+echo "connections open to the service when SIGTERM came: $OPEN"
 echo "memory: idle $((IDLE_KB / 1024)) MB, peak under attack $((PEAK_KB / 1024)) MB (+$(((PEAK_KB - IDLE_KB) / 1024)) MB)"
 echo "SIGTERM with the attackers connected: stopped after ${STOP_SECONDS}s (request deadline ${REQUEST_TIMEOUT}s)"

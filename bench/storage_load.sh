@@ -29,13 +29,17 @@ if [ ! -x "$BUILD_DIR/server/farm-storage" ]; then
 fi
 STORAGE=$(realpath "$BUILD_DIR/server/farm-storage")
 
+# The service's request log goes to memory where there is a tmpfs: appended to a file on the
+# database's file system it would ride along with every sync of the database and measure the
+# log, not the service.
+LOGS=$(mktemp -d /dev/shm/farm-storage-logs-XXXXXX 2>/dev/null || mktemp -d /tmp/farm-storage-logs-XXXXXX)
 WORK=$(mktemp -d /tmp/farm-storage-load-XXXXXX)
 PIDS=()
 cleanup() {
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   if [ -f "$WORK/pg/data/postmaster.pid" ]; then as_postgres "$PG_BIN/pg_ctl" -D "$WORK/pg/data" -m fast -w stop >/dev/null || true; fi
-  rm -rf "$WORK"
+  rm -rf "$WORK" "$LOGS"
 }
 trap cleanup EXIT
 
@@ -50,7 +54,7 @@ free_port() {
 
 # Starts farm-storage on DATABASE_URL and sets PORT; the service logs to a file.
 start_storage() {
-  local url=$1 log=$WORK/storage-$RANDOM.log
+  local url=$1 log=$LOGS/storage-$RANDOM.log
   "$STORAGE" --listen 127.0.0.1:0 --db "$url" --threads "$CONNECTIONS" \
     --new-users-per-minute 0 2>"$log" >/dev/null &
   STORAGE_PID=$!
