@@ -1,7 +1,7 @@
 // Reads an HTTP/1.1 request as its bytes arrive, with every part bounded before it is kept:
 // the request line, each header line, the number of headers, the whole head and the body.
 // Written by hand because each bound must hold while the bytes trickle in, one at a time if
-// a client likes, and the library we had kept whatever it was sent until a line ended.
+// a client likes: a line is refused as soon as it passes its limit, not when it ends.
 #pragma once
 
 #include <cstddef>
