@@ -43,6 +43,7 @@ HttpServerOptions HttpOptions(const ServerOptions& options) {
   http.backlog = options.backlog;
   http.max_connections = options.max_connections;
   http.workers = options.threads;
+  http.event_loops = options.event_loops;
   http.refusal_body = std::string(kFailureText);
   return http;
 }

@@ -30,6 +30,8 @@ struct ServerOptions {
   // idle connection open for the idle time between requests.
   std::chrono::milliseconds request_timeout{10000};
   std::chrono::milliseconds idle_timeout{5000};
+  // Threads that read and write the connections (the workers above run the requests).
+  std::size_t event_loops = 4;
   // Open connections beyond this are closed as they come.
   std::size_t max_connections = 10000;
   int backlog = 1024;
