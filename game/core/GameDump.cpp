@@ -4,6 +4,7 @@
 #include "game/farm/FarmDump.hpp"
 #include "game/placement/PlacementDump.hpp"
 #include "game/progression/ProgressionDump.hpp"
+#include "game/shop/ShopDump.hpp"
 
 namespace farm {
 
@@ -11,6 +12,7 @@ void AddGameDump(engine::StateDump& dump) {
   AddFarmDump(dump);
   AddProgressionDump(dump);
   AddPlacementDump(dump);
+  AddShopDump(dump);
   AddActionsDump(dump);
 }
 
