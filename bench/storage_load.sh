@@ -7,7 +7,7 @@
 # starts is stopped when it ends.
 #
 #   bench/storage_load.sh [BUILD_DIR]      (default build/bench, built in Release if needed)
-#   DURATION=10 CONNECTIONS=64 BACKENDS="sqlite postgresql" bench/storage_load.sh
+#   DURATION=10 ROUNDS=3 CONNECTIONS=64 BACKENDS="sqlite postgresql" bench/storage_load.sh
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -18,6 +18,7 @@ WRK_THREADS=${WRK_THREADS:-4}
 REDIS_REQUESTS=${REDIS_REQUESTS:-200000}
 PG_BIN=/usr/lib/postgresql/15/bin
 BACKENDS=${BACKENDS:-sqlite postgresql}
+ROUNDS=${ROUNDS:-3}
 
 for tool in wrk curl redis-server redis-benchmark "$PG_BIN/initdb"; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh)"; exit 1; }
@@ -87,35 +88,28 @@ load_storage() {
     out=$(wrk -t "$WRK_THREADS" -c "$CONNECTIONS" -d "${DURATION}s" --timeout 10s \
       -s bench/storage_load.lua "$base" -- "$mode" "$tokens")
     read -r _ rps p99 wrong errors <<<"$(grep '^RESULT' <<<"$out")"
-    [ "$mode" = write ] && WRITE_RPS[$name]=$rps
     [ "$wrong" = 0 ] && [ "$errors" = 0 ] || echo "  ($name $mode: $wrong wrong answers, $errors socket errors)"
-    RESULTS+=("$(printf '%-28s %12s %14s' "$name $mode data" "$rps" "$p99")")
+    record "$name $mode data" "$rps" "$p99"
   done
 }
 
-RESULTS=()
-declare -A WRITE_RPS
-REDIS_DURABLE_SET=0
-
-if [[ " $BACKENDS " == *" sqlite "* ]]; then
-  echo "farm-storage on SQLite (WAL, synchronous=FULL)..."
-  start_storage "sqlite:$WORK/storage.sqlite"
-  load_storage sqlite
-  stop_storage
-fi
+# Each line's figures over the rounds; the table shows their medians.
+declare -A RPS P99
+LINES=()
+record() {
+  [ -n "${RPS[$1]:-}" ] || LINES+=("$1")
+  RPS[$1]+="$2 "
+  P99[$1]+="$3 "
+}
+median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 if [[ " $BACKENDS " == *" postgresql "* ]]; then
-  echo "farm-storage on PostgreSQL 15 (default durability: synchronous_commit=on)..."
   mkdir -p "$WORK/pg"
   [ "$(id -u)" -eq 0 ] && chown postgres "$WORK" "$WORK/pg"
   as_postgres "$PG_BIN/initdb" -D "$WORK/pg/data" -A trust -U farm -E UTF8 --no-instructions >/dev/null
   PG_PORT=$(free_port)
   as_postgres "$PG_BIN/pg_ctl" -D "$WORK/pg/data" -w -l "$WORK/pg/log" \
     -o "-k $WORK/pg -p $PG_PORT -c listen_addresses= -c max_connections=200" start >/dev/null
-  start_storage "postgresql:///postgres?host=$WORK/pg&port=$PG_PORT&user=farm"
-  load_storage postgresql
-  stop_storage
-  as_postgres "$PG_BIN/pg_ctl" -D "$WORK/pg/data" -m fast -w stop >/dev/null
 fi
 
 # Runs redis-benchmark SET and GET (10 KB values, a random key of 100,000 per request)
@@ -125,6 +119,7 @@ load_redis() {
   shift
   local port
   port=$(free_port)
+  rm -rf "$WORK/redis-$name"
   mkdir -p "$WORK/redis-$name"
   redis-server --bind 127.0.0.1 --port "$port" --save '' --dir "$WORK/redis-$name" "$@" \
     >"$WORK/redis-$name.log" &
@@ -134,25 +129,46 @@ load_redis() {
   while IFS=, read -r test rps _avg _min _p50 _p95 p99 _max; do
     test=${test//\"/}; rps=${rps//\"/}; p99=${p99//\"/}
     [ "$test" = test ] && continue
-    RESULTS+=("$(printf '%-28s %12.0f %14s' "redis $name $test" "$rps" "$p99")")
-    [ "$name" = durable ] && [ "$test" = SET ] && REDIS_DURABLE_SET=$rps
+    record "redis $name $test" "$(printf '%.0f' "$rps")" "$p99"
   done < <(redis-benchmark -h 127.0.0.1 -p "$port" -t set,get -d 10240 -r 100000 \
     -c "$CONNECTIONS" -n "$REDIS_REQUESTS" --csv)
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
 
-echo "Redis with appendfsync always (every write synced before its answer)..."
-load_redis durable --appendonly yes --appendfsync always
-echo "Redis in memory (no persistence)..."
-load_redis memory --appendonly no
+# The rounds take turns, so that other work on the machine weighs on every line alike.
+for round in $(seq "$ROUNDS"); do
+  if [[ " $BACKENDS " == *" sqlite "* ]]; then
+    echo "round $round: farm-storage on SQLite (WAL, synchronous=FULL)..."
+    start_storage "sqlite:$WORK/storage-$round.sqlite"
+    load_storage sqlite
+    stop_storage
+  fi
+  if [[ " $BACKENDS " == *" postgresql "* ]]; then
+    echo "round $round: farm-storage on PostgreSQL 15 (default durability: synchronous_commit=on)..."
+    start_storage "postgresql:///postgres?host=$WORK/pg&port=$PG_PORT&user=farm"
+    load_storage postgresql
+    stop_storage
+  fi
+  echo "round $round: Redis with appendfsync always (every write synced before its answer)..."
+  load_redis durable --appendonly yes --appendfsync always
+  echo "round $round: Redis in memory (no persistence)..."
+  load_redis memory --appendonly no
+done
+if [[ " $BACKENDS " == *" postgresql "* ]]; then
+  as_postgres "$PG_BIN/pg_ctl" -D "$WORK/pg/data" -m fast -w stop >/dev/null
+fi
 
 echo
-echo "10 KB documents, $CONNECTIONS connections, ${DURATION}s per farm-storage run, $(nproc) cores"
+echo "10 KB documents, $CONNECTIONS connections, ${DURATION}s per farm-storage run, $(nproc) cores, medians of $ROUNDS rounds"
 printf '%-28s %12s %14s\n' "load" "requests/s" "p99 latency ms"
-printf '%s\n' "${RESULTS[@]}"
+for line in "${LINES[@]}"; do
+  printf '%-28s %12s %14s\n' "$line" "$(median <<<"${RPS[$line]}")" "$(median <<<"${P99[$line]}")"
+done
 echo
+redis=$(median <<<"${RPS[redis durable SET]:-0}")
 for name in sqlite postgresql; do
-  awk -v name="$name" -v ours="${WRITE_RPS[$name]:-0}" -v redis="$REDIS_DURABLE_SET" \
+  [ -n "${RPS[$name write data]:-}" ] || continue
+  awk -v name="$name" -v ours="$(median <<<"${RPS[$name write data]}")" -v redis="$redis" \
     'BEGIN { if (redis > 0) printf "%s write data / redis durable SET: %.2fx\n", name, ours / redis }'
 done
