@@ -20,7 +20,7 @@ namespace storage {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
-constexpr std::chrono::milliseconds kCheckpointInterval{50};
+constexpr std::chrono::milliseconds kCheckpointInterval{250};
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS storage_users ("
@@ -63,7 +63,8 @@ class SqliteConnection final : public StorageConnection {
       : write_lock_(write_lock) {
     Open(path);
     try {
-      // The backend's checkpointer does what SQLite would do inside a commit.
+      // The backend's checkpointer does what SQLite would do inside a commit. Between its
+      // rounds a key rewritten many times is copied into the database file once.
       Execute("PRAGMA wal_autocheckpoint=0");
       if (create_tables) Execute(kSchema);
       for (std::size_t i = 0; i < kStatements.size(); ++i) {
