@@ -1,9 +1,12 @@
 // Collect tasks and the harvesting machine in the whole game, played headless on the test
 // scene: a task is given a known content, two wheat crops ripen on two beds, the machine's
 // ring button harvests them and spends fuel, the task counts them and pays its prize when
-// ended; later the tank runs dry and the machine drives to the last ripe crop itself.
+// ended; later the tank runs dry and the machine drives to the last ripe crop itself. The same
+// machine on the game's own scene, with beds and wheat bought in the shop: its ring harvests for
+// fuel, the crops' items land among the products, and the drawn tasks count only their own kind.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "tests/play/PlayChecks.hpp"
@@ -127,6 +130,113 @@ TEST(TasksPlay, TasksAndTheHarvestingMachineThroughTheGame) {
   {
     SCOPED_TRACE("TheMachineDrivesToTheRipeCropAndHarvestsIt");
     TheMachineDrivesToTheRipeCropAndHarvestsIt(run);
+  }
+}
+
+// Plant entries on the game's own scene, bought in the shop and harvested by hand or by the
+// harvester; the tasks were drawn at random, so they are read from the dump.
+std::size_t PlantsOnThePlot(PlayRun& run, const std::string& dump) {
+  return run.OfKind(dump, "Plant").size();
+}
+std::size_t WheatCells(PlayRun& run, const std::string& dump) {
+  const nlohmann::json cells = run.Dump(dump)["inventory"]["cells"];
+  std::size_t count = 0;
+  for (const auto& cell : cells) {
+    if (cell["item"] == "WheatItem") {
+      EXPECT_EQ(cell["kind"], "Product") << cell;
+      ++count;
+    }
+  }
+  return count;
+}
+
+void TheRingHarvestsBothRipeCropsForTwoLitresAndTheirItemsLand(PlayRun& run) {
+  EXPECT_EQ(PlantsOnThePlot(run, "02_planted.json"), 2u);
+  EXPECT_EQ(Machinery(run, "02_planted.json")["plants"], nlohmann::json::array());
+  const nlohmann::json ring = Machinery(run, "03_ring.json");
+  EXPECT_EQ(ring["plants"], (nlohmann::json{"Wheat", "Wheat"}));
+  EXPECT_EQ(ring["ring"]["shown"], true);
+  EXPECT_EQ(ring["ring"]["caption"], "Собрать урожай");
+  EXPECT_TRUE(IsPng(run.Bytes("01_ring.png")));
+
+  const nlohmann::json harvested = Machinery(run, "04_machine_harvest.json");
+  EXPECT_EQ(harvested["ordinaryDiesel"], 1);
+  EXPECT_EQ(harvested["plants"], nlohmann::json::array());
+  EXPECT_EQ(harvested["lastNotice"], "Ну типа собрал");
+  EXPECT_EQ(PlantsOnThePlot(run, "04_machine_harvest.json"), 0u);
+  EXPECT_EQ(WheatCells(run, "04_machine_harvest.json"), 2u);
+}
+
+void AHandHarvestLeavesTheOtherCropToTheLastLitre(PlayRun& run) {
+  // Held by hand: one crop and its item, no fuel spent, the other stays on the machine's list.
+  EXPECT_EQ(WheatCells(run, "05_hand_harvest.json"), 3u);
+  const nlohmann::json hand = Machinery(run, "05_hand_harvest.json");
+  EXPECT_EQ(hand["ordinaryDiesel"], 1);
+  EXPECT_EQ(hand["plants"], (nlohmann::json{"Wheat"}));
+  EXPECT_EQ(hand["targets"].size(), 1u);
+  const nlohmann::json last = Machinery(run, "06_last_litre.json");
+  EXPECT_EQ(last["ordinaryDiesel"], 0);
+  EXPECT_EQ(last["plants"], nlohmann::json::array());
+  EXPECT_EQ(WheatCells(run, "06_last_litre.json"), 4u);
+}
+
+void TheCloseButtonShutsTheRingAndAnEmptyTankSaysSo(PlayRun& run) {
+  EXPECT_EQ(Machinery(run, "07_ring_empty.json")["ring"]["shown"], true);
+  EXPECT_EQ(Machinery(run, "08_ring_closed.json")["ring"]["shown"], false);
+  EXPECT_EQ(PlantsOnThePlot(run, "08_ring_closed.json"), 1u);
+  const nlohmann::json empty = Machinery(run, "09_no_fuel.json");
+  EXPECT_EQ(empty["lastNotice"], "Недостаточно топлива");
+  EXPECT_EQ(empty["ordinaryDiesel"], 0);
+  EXPECT_EQ(PlantsOnThePlot(run, "09_no_fuel.json"), 1u);
+  EXPECT_EQ(WheatCells(run, "09_no_fuel.json"), 4u);
+}
+
+void TheMachineDrivesToTheLastCropAndItsItemIsAmongTheProducts(PlayRun& run) {
+  EXPECT_EQ(PlantsOnThePlot(run, "10_driven.json"), 0u);
+  const nlohmann::json driven = Machinery(run, "10_driven.json");
+  EXPECT_EQ(driven["plants"], nlohmann::json::array());
+  EXPECT_EQ(driven["ordinaryDiesel"], 0);
+  EXPECT_EQ(WheatCells(run, "10_driven.json"), 5u);
+  EXPECT_EQ(run.Dump("11_products.json")["inventory"]["windows"]["InventoryWindow"], true);
+  EXPECT_TRUE(IsPng(run.Bytes("04_products.png")));
+}
+
+void DrawnTasksCountOnlyTheirOwnKind(PlayRun& run) {
+  const nlohmann::json start = Tasks(run, "01_start.json");
+  const nlohmann::json end = Tasks(run, "10_driven.json");
+  ASSERT_EQ(start.size(), 3u);
+  ASSERT_EQ(end.size(), start.size());
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    // Five wheat crops were collected; wheat, the first plant kind, is never drawn.
+    EXPECT_NE(start[i]["plant"], "Wheat");
+    EXPECT_EQ(end[i]["plant"], start[i]["plant"]);
+    EXPECT_EQ(end[i]["collected"], 0) << end[i];
+    EXPECT_EQ(end[i]["progress"], start[i]["progress"]);
+  }
+}
+
+TEST(TasksPlay, TheHarvesterOnTheGamesOwnScene) {
+  PlayRun run("", "tests/play/scripts/farm_machinery.json");
+  ASSERT_TRUE(run.ok()) << run.failure();
+  {
+    SCOPED_TRACE("TheRingHarvestsBothRipeCropsForTwoLitresAndTheirItemsLand");
+    TheRingHarvestsBothRipeCropsForTwoLitresAndTheirItemsLand(run);
+  }
+  {
+    SCOPED_TRACE("AHandHarvestLeavesTheOtherCropToTheLastLitre");
+    AHandHarvestLeavesTheOtherCropToTheLastLitre(run);
+  }
+  {
+    SCOPED_TRACE("TheCloseButtonShutsTheRingAndAnEmptyTankSaysSo");
+    TheCloseButtonShutsTheRingAndAnEmptyTankSaysSo(run);
+  }
+  {
+    SCOPED_TRACE("TheMachineDrivesToTheLastCropAndItsItemIsAmongTheProducts");
+    TheMachineDrivesToTheLastCropAndItsItemIsAmongTheProducts(run);
+  }
+  {
+    SCOPED_TRACE("DrawnTasksCountOnlyTheirOwnKind");
+    DrawnTasksCountOnlyTheirOwnKind(run);
   }
 }
 
