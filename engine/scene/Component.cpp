@@ -16,6 +16,16 @@ Scene* Component::sceneOrNull() const {
   return owner_ != nullptr ? owner_->scene() : nullptr;
 }
 
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (Scene* s = sceneOrNull()) s->ComponentSwitched(*this);
+}
+
+void Component::ReportChanged() {
+  if (Scene* s = sceneOrNull()) s->ComponentSwitched(*this);
+}
+
 Scene& Component::scene() const {
   Scene* s = sceneOrNull();
   assert(s != nullptr && "component is not in a scene");

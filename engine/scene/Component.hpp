@@ -1,9 +1,11 @@
 // Component: a piece of behaviour on a scene object, called by the runtime through its hooks.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
@@ -31,7 +33,9 @@ class Component {
   // A switched-off component gets no frame ticks and its first-frame hook waits until it is
   // switched on; pointer and overlap hooks are still delivered.
   bool enabled() const { return enabled_; }
-  void SetEnabled(bool on) { enabled_ = on; }
+  void SetEnabled(bool on);
+  // Tells the scene's systems that a setting of this component changed (a collider's shape).
+  void ReportChanged();
   bool HadFirstFrame() const { return first_frame_done_; }
   bool Created() const { return created_; }
   // RemoveComponent was called; the component leaves at the end of the frame.
@@ -63,6 +67,10 @@ class Component {
     ScheduleCall(seconds, [self, operation] { (self->*operation)(); });
   }
 
+  // The frame hooks a class overrides: the scene keeps only such components in its tick lists.
+  enum FrameHooks : std::uint8_t { kFrameHook = 1, kLateFrameHook = 2 };
+  virtual std::uint8_t OverriddenFrameHooks() const { return kFrameHook | kLateFrameHook; }
+
   // Implemented by ComponentOf<Derived>.
   virtual std::string_view TypeName() const = 0;
   virtual std::unique_ptr<Component> Clone() const = 0;
@@ -76,6 +84,7 @@ class Component {
  private:
   friend class SceneObject;
   friend class Scene;
+  friend class TickList;
   void ScheduleCall(float seconds, std::function<void()> call);
 
   SceneObject* owner_ = nullptr;
@@ -83,6 +92,13 @@ class Component {
   bool created_ = false;
   bool first_frame_done_ = false;
   bool removed_ = false;
+  // The scene's bookkeeping, never copied: creation number, the hooks the class overrides,
+  // whether it is leaving the scene, and its places in the scene's tick lists.
+  bool gone_ = false;
+  std::uint8_t frame_hooks_ = 0;
+  std::uint8_t listed_ = 0;
+  std::uint8_t due_ = 0;
+  std::uint64_t sequence_ = 0;
   std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
 };
 
@@ -96,6 +112,17 @@ class ComponentOf : public Base {
   }
   void VisitFields(FieldVisitor& visitor) override { static_cast<Derived&>(*this).Fields(visitor); }
   std::string_view TypeName() const override { return Derived::kTypeName; }
+  std::uint8_t OverriddenFrameHooks() const override {
+    // A hook nobody overrides is still Component's own member.
+    std::uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&Derived::OnFrame), void (Component::*)()>) {
+      hooks |= Component::kFrameHook;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::OnLateFrame), void (Component::*)()>) {
+      hooks |= Component::kLateFrameHook;
+    }
+    return hooks;
+  }
 
  protected:
   using Base::Base;

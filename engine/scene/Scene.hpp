@@ -7,12 +7,14 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/routine/Scheduler.hpp"
 #include "engine/scene/FrameSystem.hpp"
 #include "engine/scene/FrameTime.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/scene/TickList.hpp"
 #include "engine/scene/Vector.hpp"
 
 namespace engine {
@@ -97,9 +99,12 @@ class Scene {
   T& AddService(std::unique_ptr<T> service) {
     T& ref = *service;
     auto holder = std::shared_ptr<T>(std::move(service));
-    if constexpr (std::is_base_of_v<FrameSystem, T>) systems_.push_back(&ref);
     services_[std::type_index(typeid(T))] = holder;
     service_order_.push_back(holder);
+    if constexpr (std::is_base_of_v<FrameSystem, T>) {
+      systems_.push_back(&ref);
+      ref.Attached(*this);
+    }
     return ref;
   }
   template <class T>
@@ -110,6 +115,17 @@ class Scene {
 
   // All components in creation order (destroyed ones are dropped at the end of a frame).
   const std::vector<Component*>& components() const { return components_; }
+  // The scene's components of type T (removed ones included until they leave), in creation
+  // order. Kept as components come and go; the first call for a type walks the scene once.
+  template <class T>
+  const std::vector<T*>& ComponentsOfType() const;
+  // The object's place in scene order (depth first over the roots), as a number that orders
+  // objects the way AllObjects() lists them.
+  std::size_t OrderOf(const SceneObject& object) const;
+
+  // Bookkeeping the scene's objects and components report (not for game code).
+  void ComponentSwitched(Component& component);
+  void ObjectChanged(SceneObject& object);
 
  private:
   friend class SceneObject;
@@ -126,8 +142,9 @@ class Scene {
   void FlushDestroyed();
   void DestroyNow(SceneObject& object);
   void UnregisterTree(SceneObject& object, std::vector<Component*>& gone);
-  template <class Hook>
-  void RunTicks(Hook hook);
+  void RefreshDue(Component& component);
+  void RefreshDueBelow(SceneObject& object);
+  void StructureChanged() { ++structure_version_; }
   // Calls `hook` on every created component of every active object, in scene order.
   template <class Hook>
   void SendToCreated(Hook hook);
@@ -151,8 +168,42 @@ class Scene {
   Scheduler scheduler_;
   Clock* clock_ = nullptr;
   std::vector<FrameSystem*> systems_;
+  // Components due for their first-frame hook, their frame ticks and their late ticks.
+  TickList first_frames_{0};
+  TickList frame_ticks_{1};
+  TickList late_ticks_{2};
+  std::uint64_t last_sequence_ = 0;
+  struct RegistryBase {
+    virtual ~RegistryBase() = default;
+    virtual void Add(Component& component) = 0;
+    virtual void Drop(const std::unordered_set<const Component*>& gone) = 0;
+  };
+  template <class T>
+  struct Registry final : RegistryBase {
+    std::vector<T*> members;
+    void Add(Component& component) override {
+      if (auto* typed = dynamic_cast<T*>(&component)) members.push_back(typed);
+    }
+    void Drop(const std::unordered_set<const Component*>& gone) override {
+      std::erase_if(members, [&](T* c) { return gone.count(c) != 0; });
+    }
+  };
+  mutable std::unordered_map<std::type_index, std::unique_ptr<RegistryBase>> registries_;
+  std::uint64_t structure_version_ = 1;
+  mutable std::uint64_t order_version_ = 0;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> service_order_;
 };
+
+template <class T>
+const std::vector<T*>& Scene::ComponentsOfType() const {
+  auto& slot = registries_[std::type_index(typeid(T))];
+  if (slot == nullptr) {
+    auto registry = std::make_unique<Registry<T>>();
+    for (Component* c : components_) registry->Add(*c);
+    slot = std::move(registry);
+  }
+  return static_cast<const Registry<T>&>(*slot).members;
+}
 
 }  // namespace engine
