@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/time/Clock.hpp"
+#include "engine/time/Culture.hpp"
 
 namespace engine {
 
@@ -86,6 +87,12 @@ Clock& Scene::clock() const {
 
 DateTime Scene::Now() const {
   return clock().Now();
+}
+
+const Culture& Scene::culture() const {
+  if (!in_frame_) return Culture::Current();
+  if (frame_culture_ == nullptr) frame_culture_ = &Culture::Current();
+  return *frame_culture_;
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
@@ -290,6 +297,8 @@ SceneObject* Scene::FindActive(std::string_view path) const {
 }
 
 void Scene::RunFrame(float delta) {
+  in_frame_ = true;
+  frame_culture_ = nullptr;
   time_.frame += 1;
   time_.delta = delta;
   time_.time += delta;
@@ -318,6 +327,7 @@ void Scene::RunFrame(float delta) {
   for (FrameSystem* s : systems_) s->EndFrame(*this);
   // 8. Destroyed objects leave the scene.
   FlushDestroyed();
+  in_frame_ = false;
 }
 
 template <class Hook>

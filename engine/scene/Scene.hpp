@@ -20,6 +20,7 @@
 namespace engine {
 
 class Clock;
+class Culture;
 class DateTime;
 
 class Scene {
@@ -92,6 +93,9 @@ class Scene {
   void SetClock(Clock* clock) { clock_ = clock; }
   Clock& clock() const;
   DateTime Now() const;
+  // The device's culture (Culture::Current), looked up once per frame rather than by every
+  // text that needs it; outside a frame it is looked up at every call.
+  const Culture& culture() const;
 
   // ---- Engine services (physics world, pointer, camera registry, renderer, ...), owned by
   // the scene and destroyed after its objects.
@@ -167,6 +171,8 @@ class Scene {
   FrameTime time_;
   Scheduler scheduler_;
   Clock* clock_ = nullptr;
+  mutable const Culture* frame_culture_ = nullptr;
+  bool in_frame_ = false;
   std::vector<FrameSystem*> systems_;
   // Components due for their first-frame hook, their frame ticks and their late ticks.
   TickList first_frames_{0};

@@ -49,16 +49,26 @@ void Plant::OnFrame() {
 void Plant::UpdateTime() {
   const engine::DateTime now = scene().Now();
   RefreshTimeLeft(EndTime, now, TimeLeftDT, TimeLeftTS);
-  TimeLeftTXT = engine::Culture::Current().FormatLongTime(TimeLeftDT);
+  const engine::Culture& culture = scene().culture();
+  const std::int64_t second = TimeLeftDT.Ticks() / engine::TimeSpan::kTicksPerSecond;
+  if (second != shown_text_.second || &culture != shown_text_.culture) {
+    TimeLeftTXT = culture.FormatLongTime(TimeLeftDT);
+    shown_text_.second = second;
+    shown_text_.culture = &culture;
+  }
 }
 
 void Plant::ChangeSprite() {
   const engine::DateTime now = scene().Now();
-  if (engine::SpriteRenderer* shown = spriteRenderer()) shown->SetEnabled(false);
+  engine::SpriteRenderer* const before = spriteRenderer();
   if (now > SproutTime && spriteRenderer() == SeedsSR.get()) set_spriteRenderer(SproutSR.get());
   if (now > MatureTime && spriteRenderer() == SproutSR.get()) set_spriteRenderer(MatureSR.get());
   if (now > DryTime) DryOut();
-  if (engine::SpriteRenderer* shown = spriteRenderer()) shown->SetEnabled(true);
+  // Only the stage shown is on; a stage that stays is left alone rather than switched off and
+  // on again every frame.
+  engine::SpriteRenderer* const shown = spriteRenderer();
+  if (before != nullptr && before != shown) before->SetEnabled(false);
+  if (shown != nullptr) shown->SetEnabled(true);
 }
 
 void Plant::DryOut() {

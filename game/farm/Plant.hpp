@@ -9,6 +9,10 @@
 #include "engine/time/TimeSpan.hpp"
 #include "game/farm/BuildableKind.hpp"
 
+namespace engine {
+class Culture;
+}  // namespace engine
+
 namespace farm {
 
 class PlantBase;
@@ -75,6 +79,18 @@ class Plant : public BuildableKind<Plant> {
     v("ParentPB", ParentPB);
     v("Loaded", Loaded);
   }
+
+ private:
+  // What TimeLeftTXT was formatted from: the text only changes with the whole second and the
+  // culture, so it is formatted again only when one of them does. A copy formats afresh.
+  struct ShownText {
+    ShownText() = default;
+    ShownText(const ShownText&) {}
+    ShownText& operator=(const ShownText&) = delete;
+    std::int64_t second = -1;
+    const engine::Culture* culture = nullptr;
+  };
+  ShownText shown_text_;
 };
 
 }  // namespace farm

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/time/Culture.hpp"
 #include "game/farm/Plant.hpp"
 #include "game/farm/PlantBase.hpp"
 #include "tests/game/support/FarmSceneFixture.hpp"
@@ -204,6 +205,31 @@ TEST_F(PlantTest, TimeLeftTextShowsTheTimeOfDayOnly) {
   scene.RunFrame(kFrame);
   EXPECT_EQ(crop.TimeLeftDT, DateTime(1, 1, 2, 2, 3, 4));
   EXPECT_EQ(crop.TimeLeftTXT, "2:03:04");
+}
+
+// The text is kept between whole seconds; whatever a reader sees must still be the text of the
+// time left at the last refresh, in the culture of that frame, frame after frame.
+TEST_F(PlantTest, TimeLeftTextFollowsEveryWholeSecondAndTheCulture) {
+  Plant& crop = Spawn();
+  crop.GrowthTimeSec = 4;
+  Confirm(crop);
+  std::vector<std::string> texts;
+  for (int frame = 0; frame < 90; ++frame) {
+    if (frame == 40) setenv("LC_ALL", "en_US.UTF-8", 1);  // the device's language changes
+    scene.RunFrame(kFrame);
+    const engine::Culture& culture = engine::Culture::Current();
+    ASSERT_EQ(crop.TimeLeftTXT, culture.FormatLongTime(crop.TimeLeftDT)) << "frame " << frame;
+    if (texts.empty() || texts.back() != crop.TimeLeftTXT) texts.push_back(crop.TimeLeftTXT);
+  }
+  const std::vector<std::string> expected = {"0:00:04",     "0:00:03",     "0:00:02",
+                                             "12:00:02 AM", "12:00:01 AM", "12:00:00 AM"};
+  EXPECT_EQ(texts, expected);
+  // A copy of a growing crop starts from its own clock and text.
+  setenv("LC_ALL", "ru_RU.UTF-8", 1);
+  Plant& copy = *scene.Copy(crop.object(), nullptr).GetComponent<Plant>();
+  copy.EndTime = scene.Now() + TimeSpan::FromSeconds(1);
+  copy.UpdateTime();
+  EXPECT_EQ(copy.TimeLeftTXT, "0:00:01");
 }
 
 TEST_F(PlantTest, BedTakesACropAndIsFreedWhenTheCropGoes) {
