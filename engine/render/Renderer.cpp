@@ -162,10 +162,10 @@ void Renderer::DrawFrame(Scene& scene) {
 
 void Renderer::DrawSprites(Scene& scene, const Camera& camera) {
   visible_.clear();
-  const std::vector<Component*>& components = scene.components();
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    const auto* renderer = dynamic_cast<const SpriteRenderer*>(components[i]);
-    if (renderer == nullptr || !renderer->enabled()) continue;
+  const std::vector<SpriteRenderer*>& renderers = scene.ComponentsOfType<SpriteRenderer>();
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    const SpriteRenderer* renderer = renderers[i];
+    if (!renderer->enabled()) continue;
     const Sprite* sprite = renderer->sprite();
     if (sprite == nullptr || sprite->texture() == nullptr || renderer->color().a <= 0) continue;
     if (!renderer->object().activeInHierarchy()) continue;
