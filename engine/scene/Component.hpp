@@ -1,6 +1,7 @@
 // Component: a piece of behaviour on a scene object, called by the runtime through its hooks.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,14 +27,20 @@ class Component {
   SceneObject& object() const { return *owner_; }
   Transform& transform() const;
   // The scene the component lives in; components of a template have none.
-  Scene* sceneOrNull() const;
-  Scene& scene() const;
+  Scene* sceneOrNull() const { return scene_ != nullptr ? scene_ : OwnersScene(); }
+  Scene& scene() const {
+    Scene* s = sceneOrNull();
+    assert(s != nullptr && "component is not in a scene");
+    return *s;
+  }
   bool InScene() const { return sceneOrNull() != nullptr; }
 
   // A switched-off component gets no frame ticks and its first-frame hook waits until it is
   // switched on; pointer and overlap hooks are still delivered.
   bool enabled() const { return enabled_; }
-  void SetEnabled(bool on);
+  void SetEnabled(bool on) {
+    if (enabled_ != on) Switch(on);
+  }
   // Tells the scene's systems that a setting of this component changed (a collider's shape).
   void ReportChanged();
   bool HadFirstFrame() const { return first_frame_done_; }
@@ -86,19 +93,23 @@ class Component {
   friend class Scene;
   friend class TickList;
   void ScheduleCall(float seconds, std::function<void()> call);
+  Scene* OwnersScene() const;
+  void Switch(bool on);
 
   SceneObject* owner_ = nullptr;
+  // The scene's bookkeeping, never copied: the scene it joined, its creation number, the hooks
+  // the class overrides, whether it is leaving the scene, and its places in the tick lists.
+  // Kept next to the switches, which a frame reads together.
+  Scene* scene_ = nullptr;
+  std::uint64_t sequence_ = 0;
   bool enabled_ = true;
   bool created_ = false;
   bool first_frame_done_ = false;
   bool removed_ = false;
-  // The scene's bookkeeping, never copied: creation number, the hooks the class overrides,
-  // whether it is leaving the scene, and its places in the scene's tick lists.
   bool gone_ = false;
   std::uint8_t frame_hooks_ = 0;
   std::uint8_t listed_ = 0;
   std::uint8_t due_ = 0;
-  std::uint64_t sequence_ = 0;
   std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
 };
 

@@ -80,15 +80,6 @@ Scene::~Scene() {
   while (!service_order_.empty()) service_order_.pop_back();
 }
 
-Clock& Scene::clock() const {
-  assert(clock_ != nullptr && "the scene has no clock");
-  return *clock_;
-}
-
-DateTime Scene::Now() const {
-  return clock().Now();
-}
-
 const Culture& Scene::culture() const {
   if (!in_frame_) return Culture::Current();
   if (frame_culture_ == nullptr) frame_culture_ = &Culture::Current();
@@ -188,6 +179,7 @@ void Scene::RegisterTree(SceneObject& object) {
 }
 
 void Scene::RegisterComponent(Component& component) {
+  component.scene_ = this;
   component.sequence_ = ++last_sequence_;
   component.frame_hooks_ = component.OverriddenFrameHooks();
   components_.push_back(&component);

@@ -1,6 +1,7 @@
 // Scene: owns every scene object and runs the frame, always in one order.
 #pragma once
 
+#include <cassert>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -16,10 +17,10 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/scene/TickList.hpp"
 #include "engine/scene/Vector.hpp"
+#include "engine/time/Clock.hpp"
 
 namespace engine {
 
-class Clock;
 class Culture;
 class DateTime;
 
@@ -91,8 +92,11 @@ class Scene {
 
   // The wall clock of the game (system or simulated). Local time.
   void SetClock(Clock* clock) { clock_ = clock; }
-  Clock& clock() const;
-  DateTime Now() const;
+  Clock& clock() const {
+    assert(clock_ != nullptr && "the scene has no clock");
+    return *clock_;
+  }
+  DateTime Now() const { return clock().Now(); }
   // The device's culture (Culture::Current), looked up once per frame rather than by every
   // text that needs it; outside a frame it is looked up at every call.
   const Culture& culture() const;

@@ -36,18 +36,23 @@ void Plant::OnFirstFrame() {
 
 void Plant::OnFrame() {
   // The time left seen here is the one of the last refresh, so a crop turns ready one frame
-  // after the refresh that found the timer run out.
+  // after the refresh that found the timer run out. One reading of the clock serves the tick.
+  using Kind = BuildableKind<Plant>;
+  const engine::DateTime now = scene().Now();
   if (!HasRunOut(TimeLeftTS)) {
-    UpdateTime();
-    set_Ready(false);
-  } else if (!Ready()) {
-    set_Ready(true);
+    UpdateTime(now);
+    Kind::set_Ready(false);
+  } else if (!Kind::Ready()) {
+    Kind::set_Ready(true);
   }
-  ChangeSprite();
+  ChangeSprite(now);
 }
 
 void Plant::UpdateTime() {
-  const engine::DateTime now = scene().Now();
+  UpdateTime(scene().Now());
+}
+
+void Plant::UpdateTime(engine::DateTime now) {
   RefreshTimeLeft(EndTime, now, TimeLeftDT, TimeLeftTS);
   const engine::Culture& culture = scene().culture();
   const std::int64_t second = TimeLeftDT.Ticks() / engine::TimeSpan::kTicksPerSecond;
@@ -59,14 +64,26 @@ void Plant::UpdateTime() {
 }
 
 void Plant::ChangeSprite() {
-  const engine::DateTime now = scene().Now();
+  ChangeSprite(scene().Now());
+}
+
+void Plant::ChangeSprite(engine::DateTime now) {
   engine::SpriteRenderer* const before = spriteRenderer();
-  if (now > SproutTime && spriteRenderer() == SeedsSR.get()) set_spriteRenderer(SproutSR.get());
-  if (now > MatureTime && spriteRenderer() == SproutSR.get()) set_spriteRenderer(MatureSR.get());
-  if (now > DryTime) DryOut();
+  engine::SpriteRenderer* shown = before;
+  if (now > SproutTime && shown == SeedsSR.get()) {
+    set_spriteRenderer(SproutSR.get());
+    shown = spriteRenderer();
+  }
+  if (now > MatureTime && shown == SproutSR.get()) {
+    set_spriteRenderer(MatureSR.get());
+    shown = spriteRenderer();
+  }
+  if (now > DryTime) {
+    DryOut();
+    shown = spriteRenderer();
+  }
   // Only the stage shown is on; a stage that stays is left alone rather than switched off and
   // on again every frame.
-  engine::SpriteRenderer* const shown = spriteRenderer();
   if (before != nullptr && before != shown) before->SetEnabled(false);
   if (shown != nullptr) shown->SetEnabled(true);
 }

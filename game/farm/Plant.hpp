@@ -17,7 +17,7 @@ namespace farm {
 
 class PlantBase;
 
-class Plant : public BuildableKind<Plant> {
+class Plant final : public BuildableKind<Plant> {
  public:
   static constexpr const char* kTypeName = "Plant";
 
@@ -81,6 +81,10 @@ class Plant : public BuildableKind<Plant> {
   }
 
  private:
+  // The same, at a `now` the frame tick reads once.
+  void UpdateTime(engine::DateTime now);
+  void ChangeSprite(engine::DateTime now);
+
   // What TimeLeftTXT was formatted from: the text only changes with the whole second and the
   // culture, so it is formatted again only when one of them does. A copy formats afresh.
   struct ShownText {
