@@ -32,6 +32,7 @@ namespace engine {
 
 class Camera;
 class FontCache;
+class ScaledTextureCache;
 class Scene;
 class SpriteRenderer;
 class TextureCache;
@@ -69,6 +70,8 @@ class Renderer : public FrameSystem {
   // Sprites drawn in the last frame.
   std::size_t spritesDrawn() const { return sprites_drawn_; }
   FontCache& fonts() { return *fonts_; }
+  // The copies of textures at their drawn sizes, as of the last frame.
+  const ScaledTextureCache& scaledTextures() const { return painter_->scaledTextures(); }
 
  private:
   Renderer();
