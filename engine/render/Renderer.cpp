@@ -162,6 +162,9 @@ void Renderer::DrawFrame(Scene& scene) {
 
 void Renderer::DrawSprites(Scene& scene, const Camera& camera) {
   visible_.clear();
+  const float units_per_pixel = camera.UnitsPerPixel();
+  if (units_per_pixel <= 0) return;
+  const Vec2 screen = screenSize();
   const std::vector<SpriteRenderer*>& renderers = scene.ComponentsOfType<SpriteRenderer>();
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     const SpriteRenderer* renderer = renderers[i];
@@ -169,36 +172,36 @@ void Renderer::DrawSprites(Scene& scene, const Camera& camera) {
     const Sprite* sprite = renderer->sprite();
     if (sprite == nullptr || sprite->texture() == nullptr || renderer->color().a <= 0) continue;
     if (!renderer->object().activeInHierarchy()) continue;
+    // Placed before sorting, so only what lands on the screen is sorted and drawn.
     const Vec3 position = renderer->transform().position();
-    visible_.push_back({{renderer->sortingOrder(), position.z, position.y, i}, renderer, position});
+    const Vec3 scale = renderer->transform().lossyScale();
+    const Vec2 size = sprite->size();
+    const float w = size.x * std::abs(scale.x);
+    const float h = size.y * std::abs(scale.y);
+    if (w <= 0 || h <= 0) continue;
+    // A mirrored sprite turns about its pivot.
+    const bool flip_x = (scale.x < 0) != renderer->flipX();
+    const bool flip_y = scale.y < 0;
+    Vec2 pivot = sprite->pivot();
+    if (flip_x) pivot.x = 1 - pivot.x;
+    if (flip_y) pivot.y = 1 - pivot.y;
+    const Vec3 top_left = camera.WorldToScreen(
+        {position.x - pivot.x * w, position.y + (1 - pivot.y) * h, position.z});
+    const ScreenRect dest{top_left.x, top_left.y, w / units_per_pixel, h / units_per_pixel};
+    if (dest.right() <= 0 || dest.bottom() <= 0 || dest.x >= screen.x || dest.y >= screen.y) {
+      continue;
+    }
+    visible_.push_back(
+        {{renderer->sortingOrder(), position.z, position.y, i}, renderer, dest, flip_x, flip_y});
   }
   std::sort(visible_.begin(), visible_.end(),
             [](const Visible& a, const Visible& b) { return DrawsBefore(a.key, b.key); });
-  for (const Visible& v : visible_) DrawSprite(*v.renderer, v.position, camera);
-}
-
-void Renderer::DrawSprite(const SpriteRenderer& renderer, Vec3 position, const Camera& camera) {
-  const Sprite& sprite = *renderer.sprite();
-  const float units_per_pixel = camera.UnitsPerPixel();
-  if (units_per_pixel <= 0) return;
-  const Vec3 scale = renderer.transform().lossyScale();
-  const Vec2 size = sprite.size();
-  const float w = size.x * std::abs(scale.x);
-  const float h = size.y * std::abs(scale.y);
-  if (w <= 0 || h <= 0) return;
-  // A mirrored sprite turns about its pivot.
-  const bool flip_x = (scale.x < 0) != renderer.flipX();
-  const bool flip_y = scale.y < 0;
-  Vec2 pivot = sprite.pivot();
-  if (flip_x) pivot.x = 1 - pivot.x;
-  if (flip_y) pivot.y = 1 - pivot.y;
-  const Vec3 top_left =
-      camera.WorldToScreen({position.x - pivot.x * w, position.y + (1 - pivot.y) * h, position.z});
-  const ScreenRect dest{top_left.x, top_left.y, w / units_per_pixel, h / units_per_pixel};
-  const Vec2 screen = screenSize();
-  if (dest.right() <= 0 || dest.bottom() <= 0 || dest.x >= screen.x || dest.y >= screen.y) return;
-  painter_->DrawTexture(*sprite.texture(), sprite.rect(), dest, renderer.color(), flip_x, flip_y);
-  ++sprites_drawn_;
+  for (const Visible& v : visible_) {
+    const Sprite& sprite = *v.renderer->sprite();
+    painter_->DrawTexture(*sprite.texture(), sprite.rect(), v.dest, v.renderer->color(), v.flip_x,
+                          v.flip_y);
+    ++sprites_drawn_;
+  }
 }
 
 void Renderer::Present() {

@@ -19,6 +19,7 @@
 
 #include "engine/render/DrawOrder.hpp"
 #include "engine/render/Painter.hpp"
+#include "engine/render/ScreenRect.hpp"
 #include "engine/render/Status.hpp"
 #include "engine/scene/FrameSystem.hpp"
 #include "engine/scene/Vector.hpp"
@@ -78,7 +79,6 @@ class Renderer : public FrameSystem {
   Status MakeFrame(int width, int height);
   void SyncWindowSize();
   void DrawSprites(Scene& scene, const Camera& camera);
-  void DrawSprite(const SpriteRenderer& renderer, Vec3 position, const Camera& camera);
   void Present();
 
   struct WindowDeleter {
@@ -100,7 +100,9 @@ class Renderer : public FrameSystem {
   struct Visible {
     DrawKey key;
     const SpriteRenderer* renderer;
-    Vec3 position;
+    ScreenRect dest;
+    bool flip_x;
+    bool flip_y;
   };
 
   bool video_started_ = false;
