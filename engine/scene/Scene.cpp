@@ -202,6 +202,7 @@ void Scene::RefreshDueBelow(SceneObject& object) {
 }
 
 void Scene::ComponentSwitched(Component& component) {
+  if (!component.enabled_ || component.removed_) ++switch_offs_;
   RefreshDue(component);
   for (FrameSystem* s : systems_) s->ComponentChanged(component);
 }
@@ -375,6 +376,7 @@ void Scene::FlushDestroyed() {
     }
     for (SceneObject* d : dying) UnregisterTree(*d, gone);
 
+    if (!gone.empty()) ++switch_offs_;
     for (Component* c : gone) {
       c->gone_ = true;
       RefreshDue(*c);

@@ -131,6 +131,10 @@ class Scene {
   // objects the way AllObjects() lists them.
   std::size_t OrderOf(const SceneObject& object) const;
 
+  // Counts every component switched off, removed or gone from the scene: while it stands
+  // still, every component that was on is still on and still there.
+  std::uint64_t switchOffs() const { return switch_offs_; }
+
   // Bookkeeping the scene's objects and components report (not for game code).
   void ComponentSwitched(Component& component);
   void ObjectChanged(SceneObject& object);
@@ -183,6 +187,7 @@ class Scene {
   TickList frame_ticks_{1};
   TickList late_ticks_{2};
   std::uint64_t last_sequence_ = 0;
+  std::uint64_t switch_offs_ = 0;
   struct RegistryBase {
     virtual ~RegistryBase() = default;
     virtual void Add(Component& component) = 0;

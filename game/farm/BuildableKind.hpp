@@ -45,6 +45,9 @@ class BuildableKind : public engine::ComponentOf<Derived, Buildable> {
     v("Ready", ready_);
   }
 
+ protected:
+  const engine::Ref<engine::SpriteRenderer>& spriteRendererRef() const { return sprite_renderer_; }
+
  private:
   std::int32_t id_ = 0;
   std::string name_;

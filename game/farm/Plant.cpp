@@ -67,7 +67,23 @@ void Plant::ChangeSprite() {
   ChangeSprite(scene().Now());
 }
 
+std::uint8_t Plant::Passed(engine::DateTime now) const {
+  return static_cast<std::uint8_t>((now > SproutTime ? 1 : 0) | (now > MatureTime ? 2 : 0) |
+                                   (now > DryTime ? 4 : 0));
+}
+
+bool Plant::StageUnchanged(engine::DateTime now) const {
+  const StageCheck& c = stage_check_;
+  if (!c.valid || c.switch_offs != scene().switchOffs()) return false;
+  const std::uint8_t passed = Passed(now);
+  if (passed != c.passed || (passed & 4) != 0) return false;  // past the dry time: it dries
+  if (c.shown != spriteRendererRef().AssignedTarget()) return false;
+  if ((passed & 1) != 0 && c.seeds != SeedsSR.AssignedTarget()) return false;
+  return (passed & 2) == 0 || c.sprout == SproutSR.AssignedTarget();
+}
+
 void Plant::ChangeSprite(engine::DateTime now) {
+  if (StageUnchanged(now)) return;
   engine::SpriteRenderer* const before = spriteRenderer();
   engine::SpriteRenderer* shown = before;
   if (now > SproutTime && shown == SeedsSR.get()) {
@@ -86,6 +102,13 @@ void Plant::ChangeSprite(engine::DateTime now) {
   // on again every frame.
   if (before != nullptr && before != shown) before->SetEnabled(false);
   if (shown != nullptr) shown->SetEnabled(true);
+  StageCheck& c = stage_check_;
+  c.valid = true;
+  c.passed = Passed(now);
+  c.switch_offs = scene().switchOffs();  // after this check's own switching
+  c.shown = spriteRendererRef().AssignedTarget();
+  c.seeds = SeedsSR.AssignedTarget();
+  c.sprout = SproutSR.AssignedTarget();
 }
 
 void Plant::DryOut() {

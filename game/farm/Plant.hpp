@@ -95,6 +95,24 @@ class Plant final : public BuildableKind<Plant> {
     const engine::Culture* culture = nullptr;
   };
   ShownText shown_text_;
+
+  // What the last full stage check saw. While none of it changed, the check would switch
+  // nothing: the same stage shows and it is still on (nothing was switched off anywhere since).
+  // A stage handle matters only once its time has passed; the times themselves are read afresh.
+  struct StageCheck {
+    StageCheck() = default;
+    StageCheck(const StageCheck&) {}
+    StageCheck& operator=(const StageCheck&) = delete;
+    bool valid = false;
+    std::uint8_t passed = 0;  // which of the sprout, mature and dry times `now` was past
+    std::uint64_t switch_offs = 0;
+    const void* shown = nullptr;
+    const void* seeds = nullptr;
+    const void* sprout = nullptr;
+  };
+  std::uint8_t Passed(engine::DateTime now) const;
+  bool StageUnchanged(engine::DateTime now) const;
+  StageCheck stage_check_;
 };
 
 }  // namespace farm

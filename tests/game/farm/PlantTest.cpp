@@ -232,6 +232,33 @@ TEST_F(PlantTest, TimeLeftTextFollowsEveryWholeSecondAndTheCulture) {
   EXPECT_EQ(copy.TimeLeftTXT, "0:00:01");
 }
 
+// A crop skips its stage check while nothing it depends on changed; anything that does change
+// must still show on the next frame.
+TEST_F(PlantTest, StageFollowsChangesMadeFromOutsideBetweenFrames) {
+  Plant& crop = Spawn();
+  crop.GrowthTimeSec = 100;
+  Confirm(crop);
+  RunFrames(3);
+  ASSERT_EQ(Shown(crop), Stage::Seeds);
+  crop.SeedsSR->SetEnabled(false);  // something else hides the seeds
+  RunFrames(1);
+  EXPECT_EQ(Shown(crop), Stage::Seeds) << "the crop shows its stage again";
+  crop.SproutTime = scene.Now();  // the sprout time is moved to now
+  RunFrames(1);
+  EXPECT_EQ(Shown(crop), Stage::Sprout);
+  crop.MatureTime = scene.Now();
+  RunFrames(1);
+  EXPECT_EQ(Shown(crop), Stage::Mature);
+  // Handed another stage to show, the crop keeps to the rules from there.
+  crop.set_spriteRenderer(crop.SproutSR.get());
+  RunFrames(1);
+  EXPECT_EQ(Shown(crop), Stage::Mature) << "past the mature time the sprout gives way";
+  crop.DryTime = scene.Now();
+  RunFrames(1);
+  EXPECT_EQ(Shown(crop), Stage::Dry);
+  EXPECT_TRUE(crop.isDry);
+}
+
 TEST_F(PlantTest, BedTakesACropAndIsFreedWhenTheCropGoes) {
   auto bed_template = MakeKindTemplate<PlantBase>("Bed");
   PlantBase& bed = *scene.Copy(*bed_template, nullptr).GetComponent<PlantBase>();
