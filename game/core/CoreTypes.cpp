@@ -1,6 +1,7 @@
 #include "game/core/CoreTypes.hpp"
 
 #include "engine/assets/ContentTypes.hpp"
+#include "game/core/FirstStart.hpp"
 #include "game/core/IDManager.hpp"
 #include "game/core/PublicVariables.hpp"
 #include "game/core/UpdateManager.hpp"
@@ -9,6 +10,7 @@ namespace farm {
 
 void RegisterCoreTypes(engine::ContentTypes& types) {
   types.RegisterComponent<IDManager>();
+  types.RegisterComponent<FirstStart>();
   types.RegisterComponent<PublicVariables>();
   types.RegisterComponent<UpdateManager>();
 }

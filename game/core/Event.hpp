@@ -3,11 +3,11 @@
 // changes under it.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
 
+#include "game/core/AtomicSharedPtr.hpp"
 #include "game/core/EventHandler.hpp"
 
 namespace farm {
@@ -61,8 +61,10 @@ class Event<EventHandler<Tag, Args...>> {
 
  private:
   friend class EventsManager;
-  // The one event outside the bus: PlayerStats raises its own checkSaleObjects.
+  // The events outside the bus: PlayerStats raises its own checkSaleObjects, the placement
+  // controller its onMoveStarted.
   friend class PlayerStats;
+  friend class BuildingManager;
   using List = std::vector<Handler>;
 
   // Calls every handler of the list as it is at the start of the raise, oldest first. A handler
@@ -99,7 +101,7 @@ class Event<EventHandler<Tag, Args...>> {
   static void DoNothing(Args...) {}
 
   Start start_;
-  std::atomic<std::shared_ptr<const List>> lists_;
+  AtomicSharedPtr<const List> lists_;
 };
 
 }  // namespace farm

@@ -1,8 +1,10 @@
 #include "game/core/GameDump.hpp"
 
+#include "game/actions/ActionsDump.hpp"
 #include "game/farm/FarmDump.hpp"
 #include "game/placement/PlacementDump.hpp"
 #include "game/progression/ProgressionDump.hpp"
+#include "game/shop/ShopDump.hpp"
 
 namespace farm {
 
@@ -10,6 +12,8 @@ void AddGameDump(engine::StateDump& dump) {
   AddFarmDump(dump);
   AddProgressionDump(dump);
   AddPlacementDump(dump);
+  AddShopDump(dump);
+  AddActionsDump(dump);
 }
 
 }  // namespace farm
