@@ -14,10 +14,10 @@ class Collider : public ComponentOf<Collider> {
   static constexpr const char* kTypeName = "Collider";
   enum class Shape { Box, Circle, Polygon };
 
-  Shape shape = Shape::Box;
   // The shape fields are read when the collider joins the scene and whenever it or its object
   // changes (moves, switches, ...); after editing them on a collider in play, call
   // ReportChanged().
+  Shape shape = Shape::Box;
   Vec2 offset{};             // centre relative to the object's position
   Vec2 size{1, 1};           // box
   float radius = 0.5f;       // circle

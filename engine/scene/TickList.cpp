@@ -8,10 +8,6 @@ bool TickList::IsDue(const Component& component) const {
   return (component.due_ & bit_) != 0;
 }
 
-bool TickList::Contains(const Component& component) const {
-  return IsDue(component);
-}
-
 void TickList::Set(Component& component, bool due) {
   if (!due) {
     if (IsDue(component)) {

@@ -18,7 +18,6 @@ class TickList {
   // Makes `component` due or not due. Safe during a walk: one that becomes due behind the
   // component being visited waits for the next walk; one ahead of it is visited in this walk.
   void Set(Component& component, bool due);
-  bool Contains(const Component& component) const;
 
   // Calls `visit` on every due component with a creation number up to `last`, in creation
   // order; components that become due ahead of the walk's position are visited too.
@@ -31,7 +30,6 @@ class TickList {
   }
   // Forgets every component (the scene is going away).
   void Clear();
-  std::size_t size() const { return entries_.size() - stale_; }
 
  private:
   bool IsDue(const Component& component) const;
@@ -46,15 +44,21 @@ class TickList {
 
 template <class Visit>
 void TickList::Walk(std::uint64_t last, Visit visit) {
-  walking_ = true;
+  // Ends the walk however it ends (a hook may throw), so stale entries are still dropped.
+  struct Walking {
+    TickList& list;
+    explicit Walking(TickList& l) : list(l) { list.walking_ = true; }
+    ~Walking() {
+      list.walking_ = false;
+      list.DropStale();
+    }
+  } walking(*this);
   // The list may grow while hooks run: read its size afresh at every step.
   for (cursor_ = 0; cursor_ < entries_.size(); ++cursor_) {
     Component* component = entries_[cursor_];
     if (component->sequence_ > last) break;
     if (IsDue(*component)) visit(*component);
   }
-  walking_ = false;
-  if (stale_ > 0) Compact();
 }
 
 }  // namespace engine
