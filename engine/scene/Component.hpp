@@ -75,6 +75,7 @@ class Component {
   }
 
   // The frame hooks a class overrides: the scene keeps only such components in its tick lists.
+  // (ComponentOf reads them from the class, so hooks are overridden as public members.)
   enum FrameHooks : std::uint8_t { kFrameHook = 1, kLateFrameHook = 2 };
   virtual std::uint8_t OverriddenFrameHooks() const { return kFrameHook | kLateFrameHook; }
 
