@@ -14,6 +14,7 @@
 #include "engine/input/SdlPointerSource.hpp"
 #include "engine/input/StateDump.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/Network.hpp"
 #include "engine/platform/Preferences.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
@@ -22,6 +23,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/PainterBridge.hpp"
 #include "game/core/GameDump.hpp"
+#include "game/persistence/StorageTransport.hpp"
 
 namespace farm::app {
 
@@ -61,9 +63,13 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
   } else {
     p.clock_ = std::make_unique<engine::SystemClock>();
   }
+  p.storage_ = EmbeddedStorage::Start(options.storage, options.dataDir, error);
+  if (p.storage_ == nullptr) return nullptr;
+  engine::Network::SetServiceHost(p.storage_->host());
   p.scene_ = std::make_unique<engine::Scene>();
   engine::Scene& scene = *p.scene_;
   scene.SetClock(p.clock_.get());
+  scene.AddService(std::make_unique<StorageTransport>(p.storage_->baseAddress()));
 
   // Services in frame order: the pointer source first (before the frame), physics (step 2),
   // drawing (step 7).

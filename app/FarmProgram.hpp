@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/EmbeddedStorage.hpp"
 #include "app/Options.hpp"
 #include "app/ScriptRunner.hpp"
 #include "engine/scene/Scene.hpp"
@@ -49,6 +50,8 @@ class FarmProgram {
   float NextDelta();
 
   Options options_;
+  // Outlives the scene: the quit hook's save still reaches it.
+  std::unique_ptr<EmbeddedStorage> storage_;
   std::unique_ptr<engine::Clock> clock_;
   std::unique_ptr<engine::Scene> scene_;
   engine::Renderer* renderer_ = nullptr;

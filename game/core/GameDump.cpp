@@ -1,6 +1,7 @@
 #include "game/core/GameDump.hpp"
 
 #include "game/farm/FarmDump.hpp"
+#include "game/persistence/PersistenceDump.hpp"
 #include "game/placement/PlacementDump.hpp"
 #include "game/progression/ProgressionDump.hpp"
 
@@ -10,6 +11,7 @@ void AddGameDump(engine::StateDump& dump) {
   AddFarmDump(dump);
   AddProgressionDump(dump);
   AddPlacementDump(dump);
+  AddPersistenceDump(dump);
 }
 
 }  // namespace farm

@@ -2,6 +2,7 @@
 
 #include "game/core/CoreTypes.hpp"
 #include "game/farm/FarmTypes.hpp"
+#include "game/persistence/PersistenceTypes.hpp"
 #include "game/placement/PlacementTypes.hpp"
 #include "game/progression/ProgressionTypes.hpp"
 #include "game/shop/ShopTypes.hpp"
@@ -13,6 +14,7 @@ void RegisterGameTypes(engine::ContentTypes& types) {
   RegisterCoreTypes(types);
   RegisterFarmTypes(types);
   RegisterProgressionTypes(types);
+  RegisterPersistenceTypes(types);
   RegisterPlacementTypes(types);
   RegisterShopTypes(types);
   RegisterWindowTypes(types);

@@ -1,0 +1,60 @@
+#include "app/EmbeddedStorage.hpp"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "server/DataDirectory.hpp"
+#include "server/StorageBackend.hpp"
+#include "server/StorageServer.hpp"
+
+namespace farm::app {
+
+std::unique_ptr<EmbeddedStorage> EmbeddedStorage::Start(const std::string& remote,
+                                                        const std::string& data_dir,
+                                                        std::string& error) {
+  std::unique_ptr<EmbeddedStorage> storage(new EmbeddedStorage());
+  if (!remote.empty()) {
+    storage->base_address_ = remote;
+    while (!storage->base_address_.empty() && storage->base_address_.back() == '/')
+      storage->base_address_.pop_back();
+    return storage;
+  }
+  try {
+    std::string database;
+    if (data_dir.empty()) {
+      database = storage::DefaultDatabasePath();
+    } else {
+      std::error_code ec;
+      std::filesystem::create_directories(data_dir, ec);
+      database = (std::filesystem::path(data_dir) / "storage.sqlite").string();
+    }
+    storage::ServerOptions options;
+    options.host = "127.0.0.1";
+    options.port = 0;
+    // One player's game: a few workers are plenty.
+    options.threads = 2;
+    // The game's log carries only the game's own lines.
+    options.log = [](const std::string&) {};
+    storage->server_ = std::make_unique<storage::StorageServer>(
+        storage::OpenBackend("sqlite:" + database), std::move(options));
+    const int port = storage->server_->Start();
+    storage->base_address_ = "http://127.0.0.1:" + std::to_string(port);
+  } catch (const std::exception& e) {
+    error = std::string("cannot start the game's storage service: ") + e.what();
+    return nullptr;
+  }
+  return storage;
+}
+
+EmbeddedStorage::~EmbeddedStorage() {
+  if (server_) server_->Stop();
+}
+
+std::string EmbeddedStorage::host() const {
+  std::string rest = base_address_.substr(base_address_.find("://") + 3);
+  if (!rest.empty() && rest.front() == '[') return rest.substr(1, rest.find(']') - 1);
+  return rest.substr(0, rest.find(':'));
+}
+
+}  // namespace farm::app
