@@ -151,8 +151,9 @@ class StepReader {
         if (!step_.contains("file")) return Fail("missing \"file\"");
         return File(out.file, ".json");
       case Kind::Network: {
+        if (!step_.contains("reachable") || !step_["reachable"].is_boolean())
+          return Fail("\"reachable\" must be true or false");
         const json& v = step_["reachable"];
-        if (!v.is_boolean()) return Fail("\"reachable\" must be true or false");
         out.reachable = v.get<bool>();
         return true;
       }
