@@ -85,6 +85,10 @@ TEST(SaveDocument, TheExampleRebuildsOnAFreshFarmAndWritesTheSameDocument) {
   SaveScene game(service.address);
   EventRecorder loaded(EventsManager::GameLoadedHandler);
   const std::int32_t level_before = game.stats().Level;
+  // Placing these pays experience and money; bringing them back must not.
+  game.place->bed.record->Exp = 3;
+  game.flowers.record->Exp = 2;
+  game.place->house.record->objectTemplate->set_Profit(9);
   game.save->StartRoutine(game.save->Loader(kExample));
   game.Frames(30);
   ASSERT_EQ(loaded.count(), 1u);
