@@ -4,7 +4,11 @@ RUN_DIR := build/release
 TEST_DIR := build/test
 CMAKE_GEN := -G Ninja
 
-.PHONY: run test bench deps format clean
+WEB_DEPS ?= $(HOME)/.cache/farm-web-deps
+# Debian's emscripten runs its JavaScript tools with Debian's node modules.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+.PHONY: run test bench web deps format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -21,6 +25,16 @@ test: deps
 	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF -DFARM_BENCH=OFF
 	cmake --build $(RUN_DIR) -j $(JOBS) --target farm farm-storage
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The browser build: build/web/ holds the page, its script, the wasm and the packed content.
+web: deps
+	JOBS=$(JOBS) bash scripts/build-web-deps.sh $(WEB_DEPS)
+	$(WEB_ENV) emcmake cmake -S . -B build/web-obj $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	    -DFARM_WEB_DEPS=$(WEB_DEPS)/prefix
+	$(WEB_ENV) cmake --build build/web-obj -j $(JOBS) --target farm
+	mkdir -p build/web
+	cp app/web/index.html build/web-obj/app/farm.js build/web-obj/app/farm.wasm \
+	    build/web-obj/app/farm.data build/web/
 
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF

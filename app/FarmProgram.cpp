@@ -179,10 +179,12 @@ void FarmProgram::HandleWindowEvent(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:  // also a browser tab sent to the background
           SetPaused(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_SHOWN:
           SetPaused(false);
           break;
         default:
@@ -215,12 +217,13 @@ void FarmProgram::HandleEvents() {
 
 float FarmProgram::NextDelta() {
   if (options_.simClock) return kFrameTime;
-  const auto now = std::chrono::steady_clock::now();
   float delta = kFrameTime;
   if (last_frame_) {
-    // Keep to about 60 frames a second in real time.
+#ifndef __EMSCRIPTEN__
+    // Keep to about 60 frames a second in real time (the browser paces its animation frames).
     const auto due = *last_frame_ + std::chrono::duration<float>(kFrameTime);
-    if (now < due) std::this_thread::sleep_until(due);
+    if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+#endif
     const auto after = std::chrono::steady_clock::now();
     delta = std::min(kLongestFrame, std::chrono::duration<float>(after - *last_frame_).count());
   }

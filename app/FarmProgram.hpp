@@ -40,12 +40,14 @@ class FarmProgram {
   const std::string& failure() const { return failure_; }
 
   engine::Scene& scene() { return *scene_; }
+  // The game goes to the background (the pause hook runs, and the game saves) or comes back.
+  // The window's events do it; a page being hidden calls it at once.
+  void SetPaused(bool paused);
 
  private:
   FarmProgram() = default;
   void HandleEvents();
   void HandleWindowEvent(const SDL_Event& event);
-  void SetPaused(bool paused);
   void Stop(int code, std::string failure = {});
   float NextDelta();
 

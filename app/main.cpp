@@ -7,6 +7,7 @@
 
 #include "app/FarmProgram.hpp"
 #include "app/Options.hpp"
+#include "app/WebPage.hpp"
 
 namespace {
 
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
     std::cout << farm::app::UsageText();
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  return farm::app::RunInPage(parsed.options);
+#endif
   const int code = Run(parsed.options);
   // The program has released everything it took from SDL; this ends what SDL started on its
   // own (the video driver's connections), so nothing of it outlives the run.

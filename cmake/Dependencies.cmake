@@ -1,4 +1,9 @@
-# Every library comes from Debian's packages (scripts/install-deps.sh).
+# Every library comes from Debian's packages (scripts/install-deps.sh); the browser build's from
+# Debian's source packages built for the web (scripts/build-web-deps.sh).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
@@ -13,6 +18,7 @@ find_package(OpenSSL REQUIRED)
 # cpp-httplib is precompiled with OpenSSL, zlib and brotli: its pkg-config definitions
 # must be used, or our view of its classes differs from the library's.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+set(FARM_HTTP_LIBS PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
 if(FARM_TESTS)
   find_package(GTest REQUIRED)
 endif()

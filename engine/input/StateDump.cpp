@@ -3,8 +3,41 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/FadeGroup.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace engine {
+
+namespace {
+
+// One interface element: where it is on the screen and what a player reads or presses there.
+nlohmann::json WidgetJson(const SceneObject& object) {
+  nlohmann::json entry = {{"name", object.name()}, {"path", object.Path()}};
+  if (const auto* rect = object.GetComponent<RectTransform>()) {
+    const ScreenRect r = rect->rect();
+    entry["rect"] = {r.x, r.y, r.w, r.h};
+  }
+  if (const auto* text = object.GetComponent<Text>()) entry["text"] = text->text;
+  if (const auto* button = object.GetComponent<Button>()) {
+    entry["interactable"] = button->interactable;
+  }
+  if (const auto* fade = object.GetComponent<FadeGroup>()) entry["opacity"] = fade->opacity;
+  return entry;
+}
+
+// The active elements of one canvas, parents before children; a canvas below another is not
+// drawn and is left out with its subtree.
+void AddWidgets(const SceneObject& object, bool is_root, nlohmann::json& out) {
+  if (!object.activeInHierarchy()) return;
+  if (!is_root && object.GetComponent<Canvas>() != nullptr) return;
+  out.push_back(WidgetJson(object));
+  for (const auto& child : object.children()) AddWidgets(*child, false, out);
+}
+
+}  // namespace
 
 void StateDump::AddSection(std::string key, Section section) {
   std::erase_if(sections_, [&](const auto& s) { return s.first == key; });
@@ -35,6 +68,11 @@ nlohmann::json StateDump::Make(const Scene& scene) const {
     objects.push_back(std::move(entry));
   }
   dump["objects"] = std::move(objects);
+  nlohmann::json widgets = nlohmann::json::array();
+  for (const Canvas* canvas : Canvas::InDrawingOrder(scene)) {
+    AddWidgets(canvas->object(), true, widgets);
+  }
+  dump["widgets"] = std::move(widgets);
   for (const auto& [key, section] : sections_) dump[key] = section(scene);
   return dump;
 }

@@ -1,8 +1,11 @@
 // The state dump of a scripted run: a JSON picture of the scene that tests read back.
 //   {"frame": 120, "time": 2.0, "objects": [{"name", "path", "position", "active", ...}], ...}
 // The objects are every active scene object with a collider or a sprite renderer, in scene
-// order. Game code adds to it through the scene's StateDump service: whole sections (player
-// numbers, inventory) and extra fields on each object (kind, record name, Ready).
+// order; the widgets every active object of the drawn canvases, canvases bottom first, each
+// with its screen rectangle [x, y, w, h] and, where it has them, its "text", whether it is
+// "interactable" (a button) and its "opacity" (a fading group). Game code adds to it through the
+// scene's StateDump service: whole sections (player numbers, inventory) and extra fields on each
+// object (kind, record name, Ready).
 #pragma once
 
 #include <functional>

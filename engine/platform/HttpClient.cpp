@@ -1,4 +1,5 @@
-// Form posts through cpp-httplib.
+// Form posts through cpp-httplib (the browser build posts through the browser: HttpClientWeb.cpp).
+#ifndef __EMSCRIPTEN__
 #include "engine/platform/HttpClient.hpp"
 
 #include <httplib.h>
@@ -68,35 +69,7 @@ std::string ParseUrl(std::string_view url, ParsedUrl& out) {
   return "";
 }
 
-void AppendEncoded(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-        (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '*') {
-      out.push_back(c);
-    } else if (byte == ' ') {
-      out.push_back('+');
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[byte >> 4]);
-      out.push_back(kHex[byte & 0x0F]);
-    }
-  }
-}
-
 }  // namespace
-
-std::string HttpClient::EncodeForm(const Form& fields) {
-  std::string out;
-  for (const auto& [name, value] : fields) {
-    if (!out.empty()) out.push_back('&');
-    AppendEncoded(out, name);
-    out.push_back('=');
-    AppendEncoded(out, value);
-  }
-  return out;
-}
 
 HttpResult HttpClient::PostForm(std::string_view url, const Form& fields) const {
   ParsedUrl target;
@@ -125,3 +98,5 @@ HttpResult HttpClient::PostForm(std::string_view url, const Form& fields) const 
 }
 
 }  // namespace engine
+
+#endif  // __EMSCRIPTEN__

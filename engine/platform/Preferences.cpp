@@ -1,6 +1,8 @@
-// Loading and atomic saving of the preferences file.
+// Loading and atomic saving of the preferences file (the browser build keeps the same text in
+// the page's local storage: PreferencesWeb.cpp).
 #include "engine/platform/Preferences.hpp"
 
+#ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -12,11 +14,13 @@
 #include <limits>
 #include <system_error>
 #include <vector>
+#endif
 
 #include "engine/platform/Log.hpp"
 
 namespace engine {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 std::string ErrnoText(int error) {
@@ -104,11 +108,14 @@ std::filesystem::path Preferences::DefaultDirectory() {
   return HomeDirectory() / ".config" / "farm";
 }
 
+#endif  // __EMSCRIPTEN__
+
 Preferences::Preferences(std::filesystem::path directory)
     : directory_(std::move(directory)), file_(directory_ / kFileName) {
   Load();
 }
 
+#ifndef __EMSCRIPTEN__
 void Preferences::Load() {
   std::error_code error;
   const bool exists = std::filesystem::exists(file_, error);
@@ -145,6 +152,8 @@ void Preferences::Load() {
   Log::Line("Preferences: " + file_.string() + " is damaged; kept as " + kept.string() +
             ", starting empty");
 }
+
+#endif  // __EMSCRIPTEN__
 
 bool Preferences::HasKey(std::string_view key) const {
   return values_.contains(std::string(key));
@@ -204,6 +213,7 @@ bool Preferences::Save() {
   return true;
 }
 
+#ifndef __EMSCRIPTEN__
 bool Preferences::WriteFile(const std::string& text) {
   const auto fail = [this](const std::string& what) {
     Log::Line("Preferences: can't save " + file_.string() + " (" + what + ")");
@@ -230,5 +240,7 @@ bool Preferences::WriteFile(const std::string& text) {
   if (dir.Get() >= 0) ::fsync(dir.Get());
   return true;
 }
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace engine

@@ -5,10 +5,11 @@
 // the frame.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/routine/Coroutine.hpp"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 // changes under it.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
 
+#include "game/core/AtomicSharedPtr.hpp"
 #include "game/core/EventHandler.hpp"
 
 namespace farm {
@@ -99,7 +99,7 @@ class Event<EventHandler<Tag, Args...>> {
   static void DoNothing(Args...) {}
 
   Start start_;
-  std::atomic<std::shared_ptr<const List>> lists_;
+  AtomicSharedPtr<const List> lists_;
 };
 
 }  // namespace farm

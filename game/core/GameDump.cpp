@@ -1,5 +1,6 @@
 #include "game/core/GameDump.hpp"
 
+#include "game/actions/ActionsDump.hpp"
 #include "game/farm/FarmDump.hpp"
 #include "game/persistence/PersistenceDump.hpp"
 #include "game/placement/PlacementDump.hpp"
@@ -11,6 +12,7 @@ void AddGameDump(engine::StateDump& dump) {
   AddFarmDump(dump);
   AddProgressionDump(dump);
   AddPlacementDump(dump);
+  AddActionsDump(dump);
   AddPersistenceDump(dump);
 }
 

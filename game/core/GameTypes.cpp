@@ -1,5 +1,6 @@
 #include "game/core/GameTypes.hpp"
 
+#include "game/actions/ActionsTypes.hpp"
 #include "game/core/CoreTypes.hpp"
 #include "game/farm/FarmTypes.hpp"
 #include "game/persistence/PersistenceTypes.hpp"
@@ -18,6 +19,7 @@ void RegisterGameTypes(engine::ContentTypes& types) {
   RegisterPlacementTypes(types);
   RegisterShopTypes(types);
   RegisterWindowTypes(types);
+  RegisterActionsTypes(types);
 }
 
 }  // namespace farm

@@ -7,6 +7,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/progression/NotificationActivate.hpp"
 
 namespace farm {
 
@@ -21,10 +22,10 @@ class PublicVariables : public engine::ComponentOf<PublicVariables> {
   engine::AssetRef<const engine::Sprite> CrystalBG;
   engine::AssetRef<const engine::Sprite> MoneyBG;
   // The notification slots of the HUD, one entry per slot in each list; Notification takes
-  // them over. The third parallel list, of the slots' NotificationActivate components, comes
-  // with the HUD.
+  // them over.
   engine::RefList<engine::Text> txtNotification;
   engine::RefList<engine::Image> imgNotification;
+  engine::RefList<NotificationActivate> actNotification;
 
   template <class V>
   void Fields(V& v) {
@@ -32,6 +33,7 @@ class PublicVariables : public engine::ComponentOf<PublicVariables> {
     v("MoneyBG", MoneyBG);
     v("txtNotification", txtNotification);
     v("imgNotification", imgNotification);
+    v("actNotification", actNotification);
   }
 
   void OnCreate() override;

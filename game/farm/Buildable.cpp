@@ -113,17 +113,18 @@ void Buildable::OnOverlapStay(engine::Collider& other) {
   if (CarriesBuildable(other)) CantBuild();
 }
 
+// Leaving a cell clears InCell even while the object is red: when a quick drag ends the pairs of
+// a cell and of another object in one step, the other object's end report must not find the
+// object still over a cell.
 void Buildable::OnOverlapEnd(engine::Collider& other) {
   if (!HasTriggerCollider(object())) return;
   if (Ready() && !Moving) return;
-  if (CanBuilded) {
-    if (CarriesCell(other)) {
-      CantBuild();
-      InCell = false;
-    }
+  if (CarriesCell(other)) {
+    if (CanBuilded) CantBuild();
+    InCell = false;
     return;
   }
-  if (CarriesBuildable(other)) CanBuild();
+  if (!CanBuilded && CarriesBuildable(other)) CanBuild();
 }
 
 }  // namespace farm

@@ -21,6 +21,7 @@
 #include "game/persistence/StorageTransport.hpp"
 #include "game/placement/BuildingManager.hpp"
 #include "game/progression/PlayerStats.hpp"
+#include "game/progression/UIManager.hpp"
 
 namespace farm {
 
@@ -162,10 +163,12 @@ bool SaveManager::ErrorCheck(const std::string& responce) {
 
 void SaveManager::ShowNotConnected(bool show) {
   not_connected_shown_ = show;
+  if (UIManager* ui = UIManager::ui.get()) ui->NotConnectedWarn(show);
 }
 
 void SaveManager::ShowError(bool show) {
   error_shown_ = show;
+  if (UIManager* ui = UIManager::ui.get()) ui->Error(show);
 }
 
 // ---- Start.

@@ -2,6 +2,7 @@
 
 #include "engine/input/StateDump.hpp"
 #include "game/progression/PlayerStats.hpp"
+#include "game/progression/UIManager.hpp"
 
 namespace farm {
 
@@ -13,6 +14,21 @@ void AddProgressionDump(engine::StateDump& dump) {
             {"Exp", stats->Exp},
             {"Money", stats->Money},
             {"Crystals", stats->Crystals}};
+  });
+  dump.AddSection("hud", [](const engine::Scene&) -> nlohmann::json {
+    const UIManager* hud = UIManager::ui.get();
+    if (hud == nullptr) return nullptr;
+    const auto shown = [](const engine::Ref<engine::SceneObject>& overlay) {
+      return overlay && overlay->activeInHierarchy();
+    };
+    nlohmann::json out = {{"notConnected", shown(hud->NCW)}, {"error", shown(hud->ErrorG)}};
+    if (const engine::FadeGroup* screen = hud->LoadScreen.get()) {
+      out["loading"] = screen->object().activeInHierarchy() ? screen->opacity : 0.0f;
+      out["loadingCatchesInput"] = screen->catchesInput;
+    } else {
+      out["loading"] = nullptr;
+    }
+    return out;
   });
 }
 

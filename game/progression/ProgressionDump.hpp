@@ -1,5 +1,6 @@
 // What the player's progression adds to the state dump of a scripted run: the "player"
-// section with level, experience, money and crystals.
+// section with level, experience, money and crystals, and the "hud" section with the loading
+// screen's opacity ("loading") and whether the "notConnected" and "error" overlays show.
 #pragma once
 
 namespace engine {

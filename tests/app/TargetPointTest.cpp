@@ -41,6 +41,29 @@ TEST(TargetPoint, WidgetCentreIsItsLaidOutRectangleCentre) {
   EXPECT_NEAR(scaled.point->y, 360 - 7.5f, 1e-3);
 }
 
+TEST(TargetPoint, WidgetsOfEveryCanvasAreReachedByNameOrPathEnd) {
+  engine::Scene scene;
+  engine::Canvas& plot_ui = scene.CreateObject("Canvas").AddComponent<engine::Canvas>();
+  AddElement(plot_ui.object(), "Text", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {100, 40});
+  engine::Canvas& hud = scene.CreateObject("HudCanvas").AddComponent<engine::Canvas>();
+  hud.sortingOrder = 1;
+  engine::RectTransform& slot =
+      AddElement(hud.object(), "Notice1", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 84}, {520, 48});
+  AddElement(slot.object(), "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0});
+
+  const TargetPoint by_name = FindTargetPoint(scene, "Notice1");
+  ASSERT_TRUE(by_name.point) << by_name.error;
+  EXPECT_NEAR(by_name.point->x, 640, 1e-3);
+  EXPECT_NEAR(by_name.point->y, 108, 1e-3);
+  // A name both canvases use: the path end tells them apart.
+  const TargetPoint by_path = FindTargetPoint(scene, "Notice1/Text");
+  ASSERT_TRUE(by_path.point) << by_path.error;
+  EXPECT_NEAR(by_path.point->y, 108, 1e-3);
+  const TargetPoint first = FindTargetPoint(scene, "Text");
+  ASSERT_TRUE(first.point);
+  EXPECT_NEAR(first.point->y, 30, 1e-3);
+}
+
 TEST(TargetPoint, SceneObjectThroughTheCameraOrAClearError) {
   engine::Scene scene;
   engine::SceneObject& crop = scene.CreateObject("Crop");

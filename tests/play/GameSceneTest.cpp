@@ -1,8 +1,9 @@
-// The game's own scene, loaded as the program loads it when no scene is given: the whole plot
-// under the camera, the player's starting numbers, the placement idle with its buttons hidden,
-// and no developer controls.
+// The game's own scene, loaded as the program loads it when no scene is given: the loading
+// screen over the start, then the whole plot under the camera, the player's starting numbers
+// on the HUD, the placement idle with its buttons hidden, and no developer controls.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "tests/play/PlayChecks.hpp"
@@ -39,6 +40,28 @@ TEST(GameScene, StartsWithTheWholePlotAndTheStartingNumbers) {
   EXPECT_EQ(buildables, 0);  // a fresh plot: scenery is not for sale
   // The lowest tile (row 0, column 0) at the origin, the highest (9, 9) at (0, 9).
   EXPECT_TRUE(Near(run.Object("plot.json", "Terrain/Tile")["position"], {0, 0, 0}));
+}
+
+TEST(GameScene, TheLoadingScreenLiftsOffTheHudAfterTheStart) {
+  PlayRun run("", "tests/play/scripts/plot.json");
+  ASSERT_TRUE(run.ok()) << run.failure();
+  EXPECT_GT(run.Dump("loading.json")["hud"]["loading"].get<double>(), 0.99);
+
+  const nlohmann::json dump = run.Dump("plot.json");
+  EXPECT_EQ(dump["hud"]["loadingCatchesInput"], false);
+  EXPECT_EQ(dump["hud"]["notConnected"], false);
+  EXPECT_EQ(dump["hud"]["error"], false);
+  EXPECT_LT(dump["hud"]["loading"].get<double>(), 0.01);
+  std::map<std::string, std::string> texts;
+  for (const auto& w : dump["widgets"]) {
+    const std::string path = w["path"];
+    EXPECT_EQ(path.find("Debug"), std::string::npos) << path;
+    if (w.contains("text")) texts[path] = w["text"];
+  }
+  EXPECT_EQ(texts["HudCanvas/LevelBadge/LevelT"], "1");
+  EXPECT_EQ(texts["HudCanvas/ExpBar/ExpT"], "0/100");
+  EXPECT_EQ(texts["HudCanvas/MoneyPanel/MoneyT"], "500");
+  EXPECT_EQ(texts["HudCanvas/CrystalsPanel/CrystalsT"], "10");
 }
 
 }  // namespace

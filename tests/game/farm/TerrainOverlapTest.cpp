@@ -119,6 +119,49 @@ TEST_F(TerrainOverlapTest, APlacedBuildingTurnsTheDraggedOneRedAndKeepsItsOwnLoo
   EXPECT_EQ(dragged.spriteRenderer()->color(), engine::Color::White());
 }
 
+// Over a placed building the dragged one is red; a quick drag off the plot ends both pairs in
+// one step. Whichever end report comes first, it must not come out buildable off every tile.
+TEST_F(TerrainOverlapTest, DraggedOffThePlotFromOverAPlacedBuildingInOneStepStaysRed) {
+  Placed({2, 1});
+  Building& dragged = Spawn({2, 1});
+  for (int frame = 0; frame < 3; ++frame) scene.RunFrame(kFrame);
+  ASSERT_FALSE(dragged.CanBuilded);
+  ASSERT_TRUE(dragged.InCell);
+
+  dragged.transform().SetPosition({6, -4, 0});
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    scene.RunFrame(kFrame);
+    EXPECT_FALSE(dragged.CanBuilded);
+    EXPECT_FALSE(dragged.InCell);
+    EXPECT_EQ(dragged.spriteRenderer()->color(), engine::Color::Red());
+  }
+}
+
+TEST_F(TerrainOverlapTest, EndReportsInEitherOrderLeaveAnObjectOffEveryCellUnbuildable) {
+  Building& placed = Placed({2, 1});
+  engine::Collider& tile =
+      *scene.FindActive("Terrain")->children().front()->GetComponent<engine::Collider>();
+  engine::Collider& building = *placed.object().GetComponent<engine::Collider>();
+  struct Order {
+    const char* name;
+    engine::Collider* first;
+    engine::Collider* second;
+  };
+  for (const Order& order : {Order{"tile, then building", &tile, &building},
+                             Order{"building, then tile", &building, &tile}}) {
+    SCOPED_TRACE(order.name);
+    Building& dragged = Spawn({20, 20});  // far off the plot: no report of its own
+    dragged.InCell = true;                // as over a tile and the placed building
+    dragged.CantBuild();
+    dragged.OnOverlapEnd(*order.first);
+    dragged.OnOverlapEnd(*order.second);
+    EXPECT_FALSE(dragged.CanBuilded);
+    EXPECT_FALSE(dragged.InCell);
+    EXPECT_EQ(dragged.spriteRenderer()->color(), engine::Color::Red());
+  }
+}
+
 // Confirming makes the collider solid, which ends its pair with the tile: the end report must not
 // turn the new building red.
 TEST_F(TerrainOverlapTest, AConfirmedBuildingKeepsItsLookWhenItsOverlapsEnd) {

@@ -11,6 +11,7 @@
 #include "game/farm/Plant.hpp"
 #include "tests/game/support/EventRecorder.hpp"
 #include "tests/game/support/FarmSceneFixture.hpp"
+#include "tests/game/support/NotificationSlots.hpp"
 
 namespace farm {
 namespace {
@@ -43,6 +44,9 @@ class StatsLog {
 
 class PlayerStatsTest : public FarmSceneFixture {
  protected:
+  // Where a level-up notice shows.
+  NotificationSlots notices{scene, 1};
+
   PlayerStats& Start(std::int32_t level, std::int32_t exp, std::int32_t money,
                      std::int32_t crystals) {
     auto& stats = scene.CreateObject("Stats").AddComponent<PlayerStats>();
@@ -107,9 +111,9 @@ TEST_F(PlayerStatsTest, FirstFrameAtLevelZeroRaisesTheLevelAndAsksForANotice) {
   EXPECT_EQ(stats.Money, 300);
   EXPECT_EQ(stats.Crystals, 1);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"money 300", "crystal 1", "level 1", "exp 0"}));
-  ASSERT_EQ(Notification::Requests().size(), 1u);
-  EXPECT_EQ(Notification::Requests()[0].text, "Новый 1 уровень!");
-  EXPECT_EQ(Notification::Requests()[0].color, engine::Color::Green());
+  EXPECT_TRUE(notices.Shown(0));
+  EXPECT_EQ(notices.Text(0).text, "Новый 1 уровень!");
+  EXPECT_EQ(notices.Text(0).color, engine::Color::Green());
 }
 
 TEST_F(PlayerStatsTest, DestroyedStatsAreNeitherReachedNorLeftAsTheSingleInstance) {
@@ -225,7 +229,7 @@ TEST_F(PlayerStatsTest, NumbersStopAtTheLargest32BitValueInsteadOfWrapping) {
   EXPECT_EQ(stats.Money, kMax);  // 300 × 30 000 001 does not fit
   EXPECT_EQ(stats.Crystals, 30'000'001);
   EXPECT_EQ(stats.Exp, 0);
-  EXPECT_EQ(Notification::Requests().back().text, "Новый 30000001 уровень!");
+  EXPECT_EQ(notices.Text(0).text, "Новый 30000001 уровень!");
 }
 
 TEST_F(PlayerStatsTest, LoadAnnouncesTheSavedNumbersWithoutALevelCheck) {

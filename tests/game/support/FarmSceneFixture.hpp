@@ -1,5 +1,5 @@
 // Test fixture for the farm's components: a scene on a simulated clock, with the event bus, the
-// single instances and the kept notifications put back before and after every test. Helpers
+// single instances and the notification slots put back before and after every test. Helpers
 // make small templates of the placeable kinds the way the editor would author them.
 #pragma once
 
@@ -51,7 +51,7 @@ class FarmSceneFixture : public ::testing::Test {
     CellManager::cm = nullptr;
     PlayerStats::ps = nullptr;
     PlayerControllerPC::pc = nullptr;
-    Notification::ClearRequests();
+    Notification::Reset();
   }
 
   void RunFrames(int count) {

@@ -1,0 +1,62 @@
+// Form posts in the browser build: a synchronous XMLHttpRequest, so the game waits for the
+// answer as it does on the desktop. Addresses may be relative to the page ("/api/..."). A page
+// being closed refuses to wait; then the post is sent as a beacon and counts as failed.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/platform/HttpClient.hpp"
+
+namespace {
+
+// Returns the status (0: no answer) and a malloc'ed body (or error text) through `body_out`.
+EM_JS(int, FarmPostForm, (const char* url, const char* body, char** body_out), {
+  let status = 0;
+  let text = "";
+  try {
+    const request = new XMLHttpRequest();
+    request.open("POST", UTF8ToString(url), false);
+    request.setRequestHeader("Content-Type", "application/x-www-form-urlencoded");
+    request.send(UTF8ToString(body));
+    status = request.status;
+    text = request.responseText;
+  } catch (e) {
+    status = 0;
+    text = String(e);
+    // A page being closed may not wait for answers; the post still goes, unanswered.
+    if (navigator.sendBeacon) {
+      const form = new Blob([UTF8ToString(body)], {
+        type:
+          "application/x-www-form-urlencoded"
+      });
+      if (navigator.sendBeacon(UTF8ToString(url), form))
+        text = "sent unanswered: the page is closing";
+    }
+  }
+  const size = lengthBytesUTF8(text) + 1;
+  const buffer = _malloc(size);
+  stringToUTF8(text, buffer, size);
+  HEAPU32[body_out >> 2] = buffer;
+  return status;
+});
+
+}  // namespace
+
+namespace engine {
+
+// Browsers refuse time-outs on synchronous requests from the page; the browser's own apply.
+HttpResult HttpClient::PostForm(std::string_view url, const Form& fields) const {
+  char* body = nullptr;
+  const int status = FarmPostForm(std::string(url).c_str(), EncodeForm(fields).c_str(), &body);
+  std::string text = body != nullptr ? body : "";
+  std::free(body);
+  if (status == 0)
+    return HttpResult::Failure("request to " + std::string(url) + " failed: " + text);
+  return HttpResult::Answer(status, std::move(text));
+}
+
+}  // namespace engine
+
+#endif  // __EMSCRIPTEN__

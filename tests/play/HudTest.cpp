@@ -1,0 +1,107 @@
+// The HUD in the real program on the game's scene: the loading screen covers the start and
+// swallows taps, fades once the game has loaded, and a level-up shows its notice in the first
+// slot for about six seconds while the numbers follow.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/play/PlayRun.hpp"
+#include "tests/play/Screenshot.hpp"
+
+namespace farm::play {
+namespace {
+
+// The dump's entry of the active widget with this path, or a null value.
+nlohmann::json Widget(const nlohmann::json& dump, const std::string& path) {
+  for (const auto& w : dump["widgets"]) {
+    if (w["path"] == path) return w;
+  }
+  return nullptr;
+}
+
+std::string TextOf(const nlohmann::json& dump, const std::string& path) {
+  const nlohmann::json w = Widget(dump, path);
+  return w.is_object() ? w.value("text", "") : "<no widget " + path + ">";
+}
+
+int Brightness(Rgb c) {
+  return (c.r + c.g + c.b) / 3;
+}
+
+// One run serves the suite's tests.
+class HudRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    run = std::make_unique<PlayRun>("tests/play/data/hud_farm.json",
+                                    "tests/play/scripts/level_up.json");
+  }
+  static void TearDownTestSuite() { run.reset(); }
+  Screenshot Shot(const std::string& file) const {
+    return Screenshot((run->out() / file).string());
+  }
+
+  static inline std::unique_ptr<PlayRun> run;
+};
+
+TEST_F(HudRun, TheLoadingScreenCoversTheStartAndSwallowsTaps) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  const nlohmann::json loading = run->Dump("01_loading.json");
+  EXPECT_GT(loading["hud"]["loading"].get<double>(), 0.99);
+  EXPECT_EQ(loading["hud"]["notConnected"], false);
+  EXPECT_EQ(loading["hud"]["error"], false);
+  EXPECT_EQ(TextOf(loading, "LoadCanvas/LoadScreen/LoadingT"), "Загрузка...");
+  // The tap on the experience button behind the screen did not reach it.
+  EXPECT_EQ(loading["player"]["Level"], 1);
+  EXPECT_EQ(loading["player"]["Exp"], 0);
+
+  const nlohmann::json loaded = run->Dump("02_loaded.json");
+  EXPECT_LT(loaded["hud"]["loading"].get<double>(), 0.01);
+  EXPECT_EQ(TextOf(loaded, "HudCanvas/LevelBadge/LevelT"), "1");
+  EXPECT_EQ(TextOf(loaded, "HudCanvas/ExpBar/ExpT"), "0/100");
+  EXPECT_EQ(TextOf(loaded, "HudCanvas/MoneyPanel/MoneyT"), "500");
+  EXPECT_EQ(TextOf(loaded, "HudCanvas/CrystalsPanel/CrystalsT"), "10");
+
+  // Top middle, between the purses: the screen's sky, then the plot.
+  const Screenshot covered = Shot("01_loading.png");
+  const Screenshot open = Shot("02_loaded.png");
+  ASSERT_TRUE(covered.Loaded() && open.Loaded());
+  const Rgb sky = covered.At(640, 300);
+  EXPECT_GT(sky.b, sky.g);
+  EXPECT_GT(sky.b, sky.r + 60);
+  const Rgb plot = open.At(640, 300);
+  EXPECT_GT(plot.g, plot.b + 40) << "the plot's grass shows once the screen has faded";
+}
+
+TEST_F(HudRun, ALevelUpShowsItsNoticeForAboutSixSeconds) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  const nlohmann::json up = run->Dump("03_level_up.json");
+  EXPECT_EQ(up["player"]["Level"], 2);
+  EXPECT_EQ(TextOf(up, "HudCanvas/Notifications/Notice1/Text"), "Новый 2 уровень!");
+  EXPECT_EQ(Widget(up, "HudCanvas/Notifications/Notice2"), nullptr);
+  EXPECT_EQ(TextOf(up, "HudCanvas/LevelBadge/LevelT"), "2");
+  EXPECT_EQ(TextOf(up, "HudCanvas/ExpBar/ExpT"), "0/200");
+  EXPECT_EQ(TextOf(up, "HudCanvas/ExpCaption/AllExpT"), "0");
+  EXPECT_EQ(TextOf(up, "HudCanvas/MoneyPanel/MoneyT"), "1100");
+  EXPECT_EQ(TextOf(up, "HudCanvas/CrystalsPanel/CrystalsT"), "12");
+
+  EXPECT_TRUE(
+      Widget(run->Dump("04_still_shown.json"), "HudCanvas/Notifications/Notice1").is_object())
+      << "still up five and a half seconds later";
+  EXPECT_EQ(Widget(run->Dump("05_notice_gone.json"), "HudCanvas/Notifications/Notice1"), nullptr)
+      << "gone six and a half seconds later";
+
+  // The notice's dark plate near its left end, then the plot again.
+  const nlohmann::json rect = Widget(up, "HudCanvas/Notifications/Notice1")["rect"];
+  ASSERT_TRUE(rect.is_array());
+  const int x = static_cast<int>(rect[0].get<double>()) + 30;
+  const int y = static_cast<int>(rect[1].get<double>() + rect[3].get<double>() / 2);
+  const Screenshot shown = Shot("03_level_up.png");
+  const Screenshot gone = Shot("05_notice_gone.png");
+  ASSERT_TRUE(shown.Loaded() && gone.Loaded());
+  EXPECT_LT(Brightness(shown.At(x, y)), 80);
+  EXPECT_GT(Brightness(gone.At(x, y)), 100);
+}
+
+}  // namespace
+}  // namespace farm::play
