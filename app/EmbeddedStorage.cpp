@@ -4,9 +4,19 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef __EMSCRIPTEN__
 #include "server/DataDirectory.hpp"
 #include "server/StorageBackend.hpp"
 #include "server/StorageServer.hpp"
+#else
+namespace storage {
+// The browser build has no service of its own: the page posts to the origin it came from.
+class StorageServer {
+ public:
+  void Stop() {}
+};
+}  // namespace storage
+#endif
 
 namespace farm::app {
 
@@ -20,6 +30,11 @@ std::unique_ptr<EmbeddedStorage> EmbeddedStorage::Start(const std::string& remot
       storage->base_address_.pop_back();
     return storage;
   }
+#ifdef __EMSCRIPTEN__
+  (void)data_dir;
+  (void)error;
+  return storage;
+#else
   try {
     std::string database;
     if (data_dir.empty()) {
@@ -45,6 +60,7 @@ std::unique_ptr<EmbeddedStorage> EmbeddedStorage::Start(const std::string& remot
     return nullptr;
   }
   return storage;
+#endif
 }
 
 EmbeddedStorage::~EmbeddedStorage() {
@@ -52,7 +68,9 @@ EmbeddedStorage::~EmbeddedStorage() {
 }
 
 std::string EmbeddedStorage::host() const {
-  std::string rest = base_address_.substr(base_address_.find("://") + 3);
+  const std::size_t scheme = base_address_.find("://");
+  if (scheme == std::string::npos) return "";
+  std::string rest = base_address_.substr(scheme + 3);
   if (!rest.empty() && rest.front() == '[') return rest.substr(1, rest.find(']') - 1);
   return rest.substr(0, rest.find(':'));
 }

@@ -23,6 +23,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/PainterBridge.hpp"
 #include "game/core/GameDump.hpp"
+#include "game/persistence/SaveManager.hpp"
 #include "game/persistence/StorageTransport.hpp"
 
 namespace farm::app {
@@ -32,6 +33,8 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60;
 // A real-time frame longer than this (a stall, a debugger) counts as this long.
 constexpr float kLongestFrame = 0.25f;
+// How often the loading screen is drawn while a saved game is rebuilt behind it.
+constexpr float kRebuildDrawInterval = 1.0f / 30;
 
 }  // namespace
 
@@ -128,6 +131,8 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
     return nullptr;
   }
 
+  p.save_ = scene.FindComponent<SaveManager>();
+
   if (!options.script.empty()) {
     engine::Renderer* drawing = p.renderer_;
     engine::Scene* where = p.scene_.get();
@@ -215,14 +220,29 @@ void FarmProgram::HandleEvents() {
   }
 }
 
+bool FarmProgram::Rebuilding() const {
+  return save_ && save_->rebuilding();
+}
+
+void FarmProgram::ChooseDrawing() {
+  const bool rebuilding = Rebuilding();
+  renderer_->SetSpritesShown(!rebuilding);
+  const auto now = std::chrono::steady_clock::now();
+  const bool draw = !rebuilding || !last_drawn_ ||
+                    now - *last_drawn_ >= std::chrono::duration<float>(kRebuildDrawInterval);
+  renderer_->SetDrawing(draw);
+  if (draw) last_drawn_ = now;
+}
+
 float FarmProgram::NextDelta() {
   if (options_.simClock) return kFrameTime;
   float delta = kFrameTime;
   if (last_frame_) {
 #ifndef __EMSCRIPTEN__
-    // Keep to about 60 frames a second in real time (the browser paces its animation frames).
+    // Keep to about 60 frames a second in real time (the browser paces its animation frames),
+    // except while a saved game is rebuilt one element a frame behind the loading screen.
     const auto due = *last_frame_ + std::chrono::duration<float>(kFrameTime);
-    if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+    if (!Rebuilding() && std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
 #endif
     const auto after = std::chrono::steady_clock::now();
     delta = std::min(kLongestFrame, std::chrono::duration<float>(after - *last_frame_).count());
@@ -259,6 +279,7 @@ bool FarmProgram::RunFrame() {
         return false;
     }
   }
+  ChooseDrawing();
   scene_->RunFrame(NextDelta());
   ++frames_run_;
   return true;

@@ -15,6 +15,10 @@
 
 union SDL_Event;
 
+namespace farm {
+class SaveManager;
+}
+
 namespace engine {
 class Clock;
 class Renderer;
@@ -50,6 +54,10 @@ class FarmProgram {
   void HandleWindowEvent(const SDL_Event& event);
   void Stop(int code, std::string failure = {});
   float NextDelta();
+  // While a saved game is rebuilt behind the loading screen, frames run as fast as they can
+  // and only some of them draw the screen, without the plot under it.
+  bool Rebuilding() const;
+  void ChooseDrawing();
 
   Options options_;
   // Outlives the scene: the quit hook's save still reaches it.
@@ -67,6 +75,8 @@ class FarmProgram {
   int exit_code_ = 0;
   std::string failure_;
   std::optional<std::chrono::steady_clock::time_point> last_frame_;
+  std::optional<std::chrono::steady_clock::time_point> last_drawn_;
+  engine::Ref<farm::SaveManager> save_;
 };
 
 }  // namespace farm::app

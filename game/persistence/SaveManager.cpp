@@ -358,6 +358,7 @@ engine::Routine SaveManager::Loader(std::string file) {
   }
   elements_total_ = elements.size();
   elements_done_ = 0;
+  ShowProgress();
   if (PlayerStats::ps != nullptr) PlayerStats::ps->SuspendBuildRewards(true);
   bool skipped = false;
   for (const pugi::xml_node& element : elements) {
@@ -371,12 +372,20 @@ engine::Routine SaveManager::Loader(std::string file) {
       engine::Log::Line(std::string("Loading: skipped \"") + element.name() + "\": " + why);
     }
     ++elements_done_;
+    ShowProgress();
     co_await engine::NextFrame();
   }
   if (PlayerStats::ps != nullptr) PlayerStats::ps->SuspendBuildRewards(false);
   if (skipped) unsaved_download_ = file;
   load_failed_ = false;
   EventsManager::GameLoaded();
+}
+
+void SaveManager::ShowProgress() {
+  if (LoadingT) {
+    LoadingT->text =
+        "Загрузка... " + std::to_string(elements_done_) + " из " + std::to_string(elements_total_);
+  }
 }
 
 const BuildableObject* SaveManager::FindRecord(std::string_view name) const {

@@ -14,6 +14,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Vector.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/core/EventSubscriptions.hpp"
 #include "game/farm/Buildable.hpp"
 #include "game/persistence/SaveAnswer.hpp"
@@ -54,6 +55,8 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   std::vector<const BuildableObject*> buildableObjects;
   // The last document written or downloaded.
   std::string saveString;
+  // The loading screen's text: it counts the elements rebuilt.
+  engine::Ref<engine::Text> LoadingT;
 
   void OnFirstFrame() override;
   void OnPause(bool pause) override;
@@ -86,6 +89,8 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   bool saveWaiting() const { return save_pending_; }
   std::size_t elementsDone() const { return elements_done_; }
   std::size_t elementsTotal() const { return elements_total_; }
+  // A downloaded game is being rebuilt behind the loading screen.
+  bool rebuilding() const { return elements_total_ > 0 && !game_loaded_; }
 
   template <class V>
   void Fields(V& v) {
@@ -93,6 +98,7 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
     v("newKey", newKey);
     v("getData", getData);
     v("writeData", writeData);
+    v("LoadingT", LoadingT);
   }
 
  private:
@@ -115,6 +121,7 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   const BuildableObject* FindRecord(std::string_view name) const;
   bool FreeBedAt(engine::Vec2 point) const;
   bool SaveAllowed() const;
+  void ShowProgress();
   // Makes sure the storage key exists, then writes `document` under `key`.
   bool Upload(const char* key, const std::string& document);
 
