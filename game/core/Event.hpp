@@ -61,8 +61,10 @@ class Event<EventHandler<Tag, Args...>> {
 
  private:
   friend class EventsManager;
-  // The one event outside the bus: PlayerStats raises its own checkSaleObjects.
+  // The events outside the bus: PlayerStats raises its own checkSaleObjects, the placement
+  // controller its onMoveStarted.
   friend class PlayerStats;
+  friend class BuildingManager;
   using List = std::vector<Handler>;
 
   // Calls every handler of the list as it is at the start of the raise, oldest first. A handler

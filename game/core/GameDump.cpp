@@ -5,6 +5,7 @@
 #include "game/persistence/PersistenceDump.hpp"
 #include "game/placement/PlacementDump.hpp"
 #include "game/progression/ProgressionDump.hpp"
+#include "game/shop/ShopDump.hpp"
 
 namespace farm {
 
@@ -12,6 +13,7 @@ void AddGameDump(engine::StateDump& dump) {
   AddFarmDump(dump);
   AddProgressionDump(dump);
   AddPlacementDump(dump);
+  AddShopDump(dump);
   AddActionsDump(dump);
   AddPersistenceDump(dump);
 }

@@ -103,6 +103,7 @@ void BuildingManager::MoveBuildable(Buildable& buildable) {
   if (ConfirmBuildLerper) ConfirmBuildLerper->SetTarget(&buildable.transform());
   buildable.Move();
   SetEnabled(true);
+  onMoveStarted.Raise(&buildable);
 }
 
 // ---- While placing.

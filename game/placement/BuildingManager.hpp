@@ -13,6 +13,8 @@
 #include "engine/scene/Vector.hpp"
 #include "engine/time/DateTime.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/core/Event.hpp"
+#include "game/core/EventHandler.hpp"
 #include "game/core/EventSubscriptions.hpp"
 #include "game/farm/Buildable.hpp"
 #include "game/farm/PlantBase.hpp"
@@ -29,6 +31,11 @@ class BuildingManager : public engine::ComponentOf<BuildingManager> {
 
   // The single instance.
   static engine::Ref<BuildingManager> instance;
+
+  // Raised when a placed object starts to move (the move ends with onConfirmBuild); the shop
+  // keeps its button disabled meanwhile.
+  using MoveStarted = EventHandler<struct MoveStartedTag, Buildable* /*buildable*/>;
+  static inline constinit Event<MoveStarted> onMoveStarted{};
 
   // Set in the scene.
   engine::Ref<engine::Button> ConfirmBuildButton;

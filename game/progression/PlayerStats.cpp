@@ -9,6 +9,7 @@
 #include "game/farm/BuildableObject.hpp"
 #include "game/persistence/SaveValues.hpp"
 #include "game/progression/Notification.hpp"
+#include "game/shop/BuyWindow.hpp"
 
 namespace farm {
 
@@ -111,9 +112,10 @@ void PlayerStats::BuyBuildable(bool /*toInv*/, Buildable* buildable, std::int32_
   if (!paid) {
     EventsManager::OnUnsuccesBuy(buildable);
   } else if (toItem) {
-    // The icon is the picture the buy window shows; that window is not part of the game yet,
-    // so the inventory gets none for now.
-    EventsManager::OnToInventory(buildable, nullptr);
+    // The item's icon is the picture the buy window shows.
+    const BuyWindow* window = BuyWindow::bw.get();
+    const engine::Image* icon = window != nullptr ? window->Icon.get() : nullptr;
+    EventsManager::OnToInventory(buildable, icon != nullptr ? icon->sprite() : nullptr);
   } else {
     EventsManager::OnSuccesBuy(buildable);
   }

@@ -57,6 +57,9 @@ void APurchaseThePlayerCannotPayStartsNothing(PlayRun& run) {
   EXPECT_EQ(Player(run, "04_mill_refused.json"), Player(run, "03_bakery_placed.json"));
   EXPECT_TRUE(run.Object("04_mill_refused.json", "Mill").is_null());
   EXPECT_EQ(Placement(run, "04_mill_refused.json")["current"], nullptr);
+  // The player is told, and closes the message before playing on.
+  EXPECT_EQ(run.Dump("04_mill_refused.json")["shop"]["noMoneyWindow"]["open"], true);
+  EXPECT_EQ(run.Dump("04_told_no_money.json")["shop"]["noMoneyWindow"]["open"], false);
 }
 
 void AnAnimalPaysOnPlacementAndBecomesReadyInItsTime(PlayRun& run) {

@@ -109,6 +109,8 @@ TEST(Ring, PressesOnThePlotOpenItForWhatWasPressed) {
     EXPECT_EQ(run.Dump("08_coop_refused.json")["player"]["Money"],
               run.Dump("07_building_ring.json")["player"]["Money"]);
     EXPECT_EQ(Ring(run, "08_coop_refused.json")["CanOpen"], true);
+    // The no-money message is a window: the ring opens again once it is closed.
+    EXPECT_EQ(run.Dump("08_coop_refused.json")["shop"]["noMoneyWindow"]["open"], true);
     auto ring = Ring(run, "09_bed_after_refusal.json");
     EXPECT_EQ(ring["open"], true);
     EXPECT_EQ(ring["object"], "Bed");

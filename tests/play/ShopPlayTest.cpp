@@ -1,0 +1,218 @@
+// The shop in the real program on the game's own scene, played only through taps on its
+// widgets and the plot: the road of one crop bought in the shop, a locked entry that can't be
+// bought, and purchases the player can't pay.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "tests/play/PlayRun.hpp"
+#include "tests/play/Screenshot.hpp"
+
+namespace farm::play {
+namespace {
+
+const char* const kBuyBox = "ShopDialogCanvas/BuyWindow/Panel/Box/";
+
+nlohmann::json Widget(const nlohmann::json& dump, const std::string& path) {
+  for (const auto& w : dump["widgets"]) {
+    if (w["path"] == path) return w;
+  }
+  return nullptr;
+}
+
+// The shown panel's button of that catalogue entry, from the shop's dump.
+nlohmann::json ButtonOf(const nlohmann::json& dump, const std::string& entry) {
+  for (const auto& b : dump["shop"]["buttons"]) {
+    const std::string path = b["path"];
+    if (path.size() >= entry.size() &&
+        path.compare(path.size() - entry.size(), entry.size(), entry) == 0) {
+      return b;
+    }
+  }
+  return nullptr;
+}
+
+bool Looks(Rgb c, Rgb want) {
+  return std::abs(c.r - want.r) <= 6 && std::abs(c.g - want.g) <= 6 && std::abs(c.b - want.b) <= 6;
+}
+const Rgb kWindowCream{252, 240, 209};
+const Rgb kShopButtonOrange{255, 183, 77};
+
+class ShopRun : public ::testing::Test {
+ protected:
+  static Screenshot Shot(const PlayRun& run, const std::string& file) {
+    return Screenshot((run.out() / file).string());
+  }
+};
+
+class ShopCropRoad : public ShopRun {
+ protected:
+  static void SetUpTestSuite() {
+    run = std::make_unique<PlayRun>("", "tests/play/scripts/shop_crop_road.json");
+  }
+  static void TearDownTestSuite() { run.reset(); }
+  static inline std::unique_ptr<PlayRun> run;
+};
+
+TEST_F(ShopCropRoad, TheShopOpensOnItsCropsWithLockedEntriesAndFollowsTheTabs) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  const nlohmann::json open = run->Dump("02_shop_open.json");
+  EXPECT_EQ(open["shop"]["open"], true);
+  EXPECT_EQ(open["shop"]["openButtonInteractable"], false);
+  EXPECT_EQ(open["shop"]["section"], "SectionPlants");
+  EXPECT_EQ(open["shop"]["subSection"], "SubCrops");
+  EXPECT_EQ(ButtonOf(open, "BuyWheatEntry")["locked"], false);
+  EXPECT_EQ(ButtonOf(open, "BuyCarrotEntry")["locked"], true);
+  EXPECT_EQ(ButtonOf(open, "BuySunflowerEntry")["interactable"], false);
+  // The window shows where the plot was.
+  EXPECT_FALSE(Looks(Shot(*run, "01_plot.png").At(900, 130), kWindowCream));
+  EXPECT_TRUE(Looks(Shot(*run, "02_shop.png").At(900, 130), kWindowCream));
+
+  const nlohmann::json beds = run->Dump("03_beds.json");
+  EXPECT_EQ(beds["shop"]["subSection"], "SubBeds");
+  EXPECT_EQ(ButtonOf(beds, "BuyBedEntry")["name"], "Грядка");
+  // The marker has glided to the bed tab.
+  const nlohmann::json marker = Widget(beds, "ShopCanvas/Shop/Panel/Window/Marker")["rect"];
+  const nlohmann::json tab =
+      Widget(beds, "ShopCanvas/Shop/Panel/Window/SectionPlants/Sub/SubBeds")["rect"];
+  ASSERT_TRUE(marker.is_array() && tab.is_array());
+  const double marker_x = marker[0].get<double>() + marker[2].get<double>() / 2;
+  const double tab_x = tab[0].get<double>() + tab[2].get<double>() / 2;
+  EXPECT_NEAR(marker_x, tab_x, 4);
+}
+
+TEST_F(ShopCropRoad, TheBuyWindowShowsTheBedAndTheWheat) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  const nlohmann::json bed = run->Dump("04_buy_bed.json")["shop"]["buyWindow"];
+  EXPECT_EQ(bed, (nlohmann::json{{"open", true},
+                                 {"name", "Грядка"},
+                                 {"price", "20"},
+                                 {"time", "-"},
+                                 {"profitShown", false},
+                                 {"profit", ""}}));
+  // Over the shop: its box covers the section tabs.
+  EXPECT_FALSE(Looks(Shot(*run, "02_shop.png").At(460, 240), kWindowCream));
+  EXPECT_TRUE(Looks(Shot(*run, "03_buy_bed.png").At(460, 240), kWindowCream));
+
+  const nlohmann::json wheat_dump = run->Dump("08_buy_wheat.json");
+  const nlohmann::json wheat = wheat_dump["shop"]["buyWindow"];
+  EXPECT_EQ(wheat["name"], "Пшеница");
+  EXPECT_EQ(wheat["price"], "10");
+  EXPECT_EQ(wheat["time"], "00:00:30 секунд");
+  EXPECT_EQ(wheat["profitShown"], true);
+  EXPECT_EQ(wheat["profit"], "25");
+  EXPECT_TRUE(Widget(wheat_dump, std::string(kBuyBox) + "ProfitRow/Money").is_object());
+  EXPECT_TRUE(Widget(wheat_dump, std::string(kBuyBox) + "ProfitRow/Cristall").is_null());
+}
+
+TEST_F(ShopCropRoad, ThePurchaseClosesTheShopAndItStaysShutUntilTheBedIsPlaced) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  const nlohmann::json placing = run->Dump("05_placing_bed.json");
+  EXPECT_EQ(placing["player"]["Money"], 480);
+  EXPECT_EQ(placing["placement"]["current"], "Bed");
+  EXPECT_EQ(placing["shop"]["open"], false);
+  EXPECT_EQ(placing["shop"]["openButtonInteractable"], false);
+  EXPECT_EQ(placing["shop"]["buyWindow"]["open"], false);
+  // The greyed button, where it was bright before.
+  EXPECT_TRUE(Looks(Shot(*run, "01_plot.png").At(1170, 620), kShopButtonOrange));
+  EXPECT_FALSE(Looks(Shot(*run, "04_placing_bed.png").At(1170, 620), kShopButtonOrange));
+  EXPECT_FALSE(Looks(Shot(*run, "04_placing_bed.png").At(900, 130), kWindowCream));
+
+  // A tap on it does nothing, and no second purchase is charged.
+  const nlohmann::json tapped = run->Dump("06_shop_stays_shut.json");
+  EXPECT_EQ(tapped["shop"]["open"], false);
+  EXPECT_EQ(tapped["player"], placing["player"]);
+
+  const nlohmann::json placed = run->Dump("07_bed_placed.json");
+  EXPECT_EQ(run->Object("07_bed_placed.json", "Bed")["placed"], true);
+  EXPECT_EQ(placed["shop"]["openButtonInteractable"], true);
+  EXPECT_EQ(placed["placement"]["current"], nullptr);
+}
+
+TEST_F(ShopCropRoad, TheWheatBoughtInTheShopGrowsOnTheBedUntilRipe) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  EXPECT_EQ(run->Dump("09_placing_wheat.json")["placement"]["current"], "Wheat");
+  const nlohmann::json planted = run->Object("10_planted.json", "Wheat");
+  EXPECT_EQ(planted["placed"], true);
+  EXPECT_EQ(planted["stage"], "Seeds");
+  const nlohmann::json bed = run->Object("10_planted.json", "Bed")["position"];
+  EXPECT_EQ(planted["position"][0], bed[0]);
+  EXPECT_EQ(planted["position"][1], bed[1]);
+  // 20 for the bed, 10 for the wheat; 1 and 3 experience for placing them.
+  EXPECT_EQ(run->Dump("10_planted.json")["player"],
+            (nlohmann::json{{"Level", 1}, {"Exp", 4}, {"Money", 470}, {"Crystals", 10}}));
+  const nlohmann::json ripe = run->Object("11_ripe.json", "Wheat");
+  EXPECT_EQ(ripe["Ready"], true);
+  EXPECT_EQ(ripe["stage"], "Mature");
+}
+
+TEST_F(ShopCropRoad, TheRingRefusesPressesWhileTheShopIsOpenAndHarvestsOnceItIsClosed) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  const nlohmann::json refused = run->Dump("12_ring_refused.json");
+  EXPECT_EQ(refused["shop"]["open"], true);
+  EXPECT_EQ(refused["ring"]["BlockByWindow"], true);
+  EXPECT_EQ(refused["ring"]["open"], false);
+  EXPECT_EQ(refused["ring"]["collecting"], false);
+  EXPECT_EQ(run->Object("12_ring_refused.json", "Wheat")["Ready"], true);
+  EXPECT_EQ(refused["player"], run->Dump("11_ripe.json")["player"]);
+
+  const nlohmann::json harvested = run->Dump("13_harvested.json");
+  EXPECT_EQ(harvested["ring"]["BlockByWindow"], false);
+  EXPECT_TRUE(run->Object("13_harvested.json", "Wheat").is_null());
+  EXPECT_EQ(harvested["player"]["Money"], 470 + 25);
+}
+
+class ShopRefusals : public ShopRun {
+ protected:
+  static void SetUpTestSuite() {
+    run = std::make_unique<PlayRun>("", "tests/play/scripts/shop_refusals.json");
+  }
+  static void TearDownTestSuite() { run.reset(); }
+  static inline std::unique_ptr<PlayRun> run;
+};
+
+TEST_F(ShopRefusals, ALockedEntrySaysItsLevelAndCantBeBought) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  const nlohmann::json locked = run->Dump("01_locked.json");
+  const nlohmann::json carrot = ButtonOf(locked, "BuyCarrotEntry");
+  EXPECT_EQ(carrot["locked"], true);
+  EXPECT_EQ(carrot["interactable"], false);
+  EXPECT_EQ(Widget(locked, carrot["path"].get<std::string>() + "/Lock/MinLvlT")["text"],
+            "Доступно с \n 2 уровня");
+  EXPECT_EQ(locked["shop"]["buyWindow"]["open"], false);
+  EXPECT_EQ(locked["player"]["Money"], 500);
+}
+
+TEST_F(ShopRefusals, APurchaseThePlayerCantPayOpensTheNoMoneyWindowAndChangesNothing) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  // Ten chickens bought into the inventory spent all 500.
+  const nlohmann::json spent = run->Dump("03_spent.json");
+  EXPECT_EQ(spent["player"]["Money"], 0);
+  EXPECT_EQ(spent["shop"]["open"], true);
+  EXPECT_EQ(spent["shop"]["noMoneyWindow"]["open"], false);
+
+  for (const char* file : {"04_refused_to_inventory.json", "05_refused_for_plot.json"}) {
+    SCOPED_TRACE(file);
+    const nlohmann::json refused = run->Dump(file);
+    EXPECT_EQ(refused["player"], spent["player"]);
+    EXPECT_EQ(refused["shop"]["noMoneyWindow"]["open"], true);
+    EXPECT_EQ(refused["shop"]["buyWindow"]["open"], false);
+    EXPECT_EQ(refused["shop"]["open"], true);
+    EXPECT_EQ(refused["placement"]["current"], nullptr);
+    EXPECT_EQ(Widget(refused, "ShopDialogCanvas/NoMoneyWindow/Panel/Box/Title")["text"],
+              "Недостаточно денег");
+  }
+  // Its button where the shop's cards were.
+  EXPECT_FALSE(Looks(Shot(*run, "01_locked.png").At(540, 480), Rgb{77, 158, 64}));
+  EXPECT_TRUE(Looks(Shot(*run, "02_no_money.png").At(540, 480), Rgb{77, 158, 64}));
+
+  const nlohmann::json closed = run->Dump("06_closed.json");
+  EXPECT_EQ(closed["shop"]["noMoneyWindow"]["open"], false);
+  EXPECT_EQ(closed["shop"]["open"], false);
+  EXPECT_EQ(closed["shop"]["openButtonInteractable"], true);
+}
+
+}  // namespace
+}  // namespace farm::play
