@@ -22,6 +22,7 @@ namespace farm::app {
 
 std::unique_ptr<EmbeddedStorage> EmbeddedStorage::Start(const std::string& remote,
                                                         const std::string& data_dir,
+                                                        std::shared_ptr<const engine::Clock> clock,
                                                         std::string& error) {
   std::unique_ptr<EmbeddedStorage> storage(new EmbeddedStorage());
   if (!remote.empty()) {
@@ -32,6 +33,7 @@ std::unique_ptr<EmbeddedStorage> EmbeddedStorage::Start(const std::string& remot
   }
 #ifdef __EMSCRIPTEN__
   (void)data_dir;
+  (void)clock;
   (void)error;
   return storage;
 #else
@@ -51,6 +53,7 @@ std::unique_ptr<EmbeddedStorage> EmbeddedStorage::Start(const std::string& remot
     options.threads = 2;
     // The game's log carries only the game's own lines.
     options.log = [](const std::string&) {};
+    options.clock = std::move(clock);
     storage->server_ = std::make_unique<storage::StorageServer>(
         storage::OpenBackend("sqlite:" + database), std::move(options));
     const int port = storage->server_->Start();

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class Clock;
+}
 namespace storage {
 class StorageServer;
 }
@@ -17,8 +20,11 @@ class EmbeddedStorage {
   // `remote`: a base address to use as is; empty to start the embedded service, whose
   // database is `data_dir`/storage.sqlite (the user's data folder when `data_dir` is empty).
   // None when the service can't start (`error` says why).
+  // Its time request reads `clock`, which must outlive it.
   static std::unique_ptr<EmbeddedStorage> Start(const std::string& remote,
-                                                const std::string& data_dir, std::string& error);
+                                                const std::string& data_dir,
+                                                std::shared_ptr<const engine::Clock> clock,
+                                                std::string& error);
   ~EmbeddedStorage();
   EmbeddedStorage(const EmbeddedStorage&) = delete;
   EmbeddedStorage& operator=(const EmbeddedStorage&) = delete;

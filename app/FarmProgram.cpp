@@ -66,7 +66,10 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
   } else {
     p.clock_ = std::make_unique<engine::SystemClock>();
   }
-  p.storage_ = EmbeddedStorage::Start(options.storage, options.dataDir, error);
+  // The game's own service tells the time of the game's clock (simulated in scripted runs).
+  const std::shared_ptr<const engine::Clock> service_clock(p.clock_.get(),
+                                                           [](const engine::Clock*) {});
+  p.storage_ = EmbeddedStorage::Start(options.storage, options.dataDir, service_clock, error);
   if (p.storage_ == nullptr) return nullptr;
   engine::Network::SetServiceHost(p.storage_->host());
   p.scene_ = std::make_unique<engine::Scene>();

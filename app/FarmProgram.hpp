@@ -60,9 +60,9 @@ class FarmProgram {
   void ChooseDrawing();
 
   Options options_;
-  // Outlives the scene: the quit hook's save still reaches it.
-  std::unique_ptr<EmbeddedStorage> storage_;
   std::unique_ptr<engine::Clock> clock_;
+  // Outlives the scene: the quit hook's save still reaches it. Its time request reads clock_.
+  std::unique_ptr<EmbeddedStorage> storage_;
   std::unique_ptr<engine::Scene> scene_;
   engine::Renderer* renderer_ = nullptr;
   engine::SdlPointerSource* sdl_pointer_ = nullptr;

@@ -37,7 +37,7 @@ std::string BedsDocument(int count) {
 // A data folder whose stored game is `document`.
 void StoreGame(const fs::path& dir, const std::string& document) {
   std::string error;
-  auto storage = farm::app::EmbeddedStorage::Start("", dir.string(), error);
+  auto storage = farm::app::EmbeddedStorage::Start("", dir.string(), nullptr, error);
   if (storage == nullptr) throw std::runtime_error(error);
   const std::string api = storage->baseAddress() + "/api/user_storage/";
   engine::HttpClient client;
