@@ -1,6 +1,7 @@
 #include "engine/input/StateDump.hpp"
 
 #include "engine/physics/Collider.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Button.hpp"
@@ -53,6 +54,7 @@ nlohmann::json StateDump::Make(const Scene& scene) const {
   dump["frame"] = scene.time().frame;
   dump["time"] = scene.time().time;
   nlohmann::json objects = nlohmann::json::array();
+  const Camera* camera = Camera::Main(scene);
   for (SceneObject* object : scene.AllObjects()) {
     if (!object->activeInHierarchy()) continue;
     if (object->GetComponent<Collider>() == nullptr &&
@@ -64,6 +66,11 @@ nlohmann::json StateDump::Make(const Scene& scene) const {
                             {"path", object->Path()},
                             {"position", {p.x, p.y, p.z}},
                             {"active", object->activeInHierarchy()}};
+    // Where the object is drawn, so a test can look at its pixels or tap it.
+    if (camera != nullptr) {
+      const Vec3 at = camera->WorldToScreen(p);
+      entry["screen"] = {at.x, at.y};
+    }
     for (const ObjectFields& fields : object_fields_) fields(*object, entry);
     objects.push_back(std::move(entry));
   }

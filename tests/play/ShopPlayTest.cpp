@@ -107,7 +107,7 @@ TEST_F(ShopCropRoad, TheBuyWindowShowsTheBedAndTheWheat) {
   EXPECT_TRUE(Widget(wheat_dump, std::string(kBuyBox) + "ProfitRow/Cristall").is_null());
 }
 
-TEST_F(ShopCropRoad, ThePurchaseClosesTheShopAndItStaysShutUntilTheBedIsPlaced) {
+TEST_F(ShopCropRoad, TheShopStaysShutWhileTheBedIsPlacedAndWhileItMoves) {
   ASSERT_TRUE(run->ok()) << run->failure();
   const nlohmann::json placing = run->Dump("05_placing_bed.json");
   EXPECT_EQ(placing["player"]["Money"], 480);
@@ -129,6 +129,16 @@ TEST_F(ShopCropRoad, ThePurchaseClosesTheShopAndItStaysShutUntilTheBedIsPlaced) 
   EXPECT_EQ(run->Object("07_bed_placed.json", "Bed")["placed"], true);
   EXPECT_EQ(placed["shop"]["openButtonInteractable"], true);
   EXPECT_EQ(placed["placement"]["current"], nullptr);
+
+  // Moving it with the ring's Move keeps the shop shut the same way, until the move is confirmed.
+  const nlohmann::json moving = run->Dump("07_moving_bed.json");
+  EXPECT_EQ(moving["placement"]["current"], "Bed");
+  EXPECT_EQ(moving["shop"]["openButtonInteractable"], false);
+  const nlohmann::json moved = run->Dump("07_bed_moved.json");
+  EXPECT_EQ(moved["shop"]["open"], false);  // the tap during the move did nothing
+  EXPECT_EQ(moved["placement"]["current"], nullptr);
+  EXPECT_EQ(moved["shop"]["openButtonInteractable"], true);
+  EXPECT_EQ(moved["player"], placed["player"]);
 }
 
 TEST_F(ShopCropRoad, TheWheatBoughtInTheShopGrowsOnTheBedUntilRipe) {
