@@ -23,6 +23,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/PainterBridge.hpp"
 #include "game/core/GameDump.hpp"
+#include "game/core/StorageAddress.hpp"
 #include "game/persistence/SaveManager.hpp"
 #include "game/persistence/StorageTransport.hpp"
 
@@ -76,6 +77,8 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
   engine::Scene& scene = *p.scene_;
   scene.SetClock(p.clock_.get());
   scene.AddService(std::make_unique<StorageTransport>(p.storage_->baseAddress()));
+  // The task list's time request goes to the same service.
+  scene.AddService(std::make_unique<StorageAddress>(StorageAddress{p.storage_->baseAddress()}));
 
   // Services in frame order: the pointer source first (before the frame), physics (step 2),
   // drawing (step 7).

@@ -1,11 +1,13 @@
 #include "game/core/GameDump.hpp"
 
 #include "game/actions/ActionsDump.hpp"
+#include "game/actions/MachineryDump.hpp"
 #include "game/farm/FarmDump.hpp"
 #include "game/persistence/PersistenceDump.hpp"
 #include "game/placement/PlacementDump.hpp"
 #include "game/progression/ProgressionDump.hpp"
 #include "game/shop/ShopDump.hpp"
+#include "game/tasks/TasksDump.hpp"
 
 namespace farm {
 
@@ -16,6 +18,8 @@ void AddGameDump(engine::StateDump& dump) {
   AddShopDump(dump);
   AddActionsDump(dump);
   AddPersistenceDump(dump);
+  AddTasksDump(dump);
+  AddMachineryDump(dump);
 }
 
 }  // namespace farm

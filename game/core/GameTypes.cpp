@@ -1,12 +1,14 @@
 #include "game/core/GameTypes.hpp"
 
 #include "game/actions/ActionsTypes.hpp"
+#include "game/actions/MachineryTypes.hpp"
 #include "game/core/CoreTypes.hpp"
 #include "game/farm/FarmTypes.hpp"
 #include "game/persistence/PersistenceTypes.hpp"
 #include "game/placement/PlacementTypes.hpp"
 #include "game/progression/ProgressionTypes.hpp"
 #include "game/shop/ShopTypes.hpp"
+#include "game/tasks/TasksTypes.hpp"
 #include "game/ui/WindowTypes.hpp"
 
 namespace farm {
@@ -20,6 +22,8 @@ void RegisterGameTypes(engine::ContentTypes& types) {
   RegisterShopTypes(types);
   RegisterWindowTypes(types);
   RegisterActionsTypes(types);
+  RegisterTasksTypes(types);
+  RegisterMachineryTypes(types);
 }
 
 }  // namespace farm

@@ -22,6 +22,7 @@
 #include "game/placement/BuildingManager.hpp"
 #include "game/progression/PlayerStats.hpp"
 #include "game/progression/UIManager.hpp"
+#include "game/tasks/QuestManager.hpp"
 
 namespace farm {
 
@@ -271,6 +272,7 @@ std::string SaveManager::BuildDocument() const {
   pugi::xml_node data = document.append_child("DATA");
   if (PlayerStats::ps != nullptr) PlayerStats::ps->GetElement(data);
   if (Cell::c != nullptr) Cell::c->GetElement(data);
+  if (QuestManager::qm != nullptr) QuestManager::qm->GetElement(data);
   for (const engine::Ref<Buildable>& b : buildables) {
     if (b) b->GetElement(data);
   }
@@ -426,6 +428,7 @@ std::string SaveManager::Restore(const pugi::xml_node& element) {
     Cell::c->Scale(*value);
     return "";
   }
+  if (name == "Task") return RestoreTask(element);
   if (name == "Animal") return RestoreAnimal(element);
   if (name == "Decoraion" || name == "Tree") return RestorePlain(element);
   return "not an element of the game";
@@ -477,6 +480,23 @@ std::string SaveManager::RestoreRecordElement(const pugi::xml_node& element) {
       break;
   }
   return std::string("record \"") + record_name + "\" is not of this element's kind";
+}
+
+std::string SaveManager::RestoreTask(const pugi::xml_node& element) {
+  QuestManager* quests = QuestManager::qm;
+  if (quests == nullptr) return "no task list in the scene";
+  ElementReader read(element);
+  const std::string kind = read.Text("Name");
+  read.Text("PlantName");
+  read.Integer("Count");
+  read.Integer("Collected");
+  if (!read.error().empty()) return read.error();
+  if (kind != "CollectPlant") return "not a collect task: \"" + kind + "\"";
+  const FarmTask* last = quests->tasks.empty() ? nullptr : quests->tasks.back().get();
+  quests->Load(element);
+  const FarmTask* now = quests->tasks.empty() ? nullptr : quests->tasks.back().get();
+  if (now == nullptr || now == last) return "no plant of that name";
+  return "";
 }
 
 std::string SaveManager::RestoreAnimal(const pugi::xml_node& element) {

@@ -117,6 +117,7 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   std::string Restore(const pugi::xml_node& element);
   std::string RestoreRecordElement(const pugi::xml_node& element);
   std::string RestoreAnimal(const pugi::xml_node& element);
+  std::string RestoreTask(const pugi::xml_node& element);
   std::string RestorePlain(const pugi::xml_node& element);
   const BuildableObject* FindRecord(std::string_view name) const;
   bool FreeBedAt(engine::Vec2 point) const;

@@ -68,7 +68,19 @@ TEST_F(SecondStart, TheSameFarmComesBackOnceTheNetworkIsThere) {
   const nlohmann::json state = second_->Dump("02_restored.json")["persistence"];
   EXPECT_EQ(state["loaded"], true);
   EXPECT_EQ(state["notConnected"], false);
-  EXPECT_EQ(state["rebuilt"], (nlohmann::json{4, 4}));
+  // The stats, the terrain, the tasks, the bed and the crop.
+  const nlohmann::json tasks_before = first_->Dump("09_ready.json")["tasks"];
+  ASSERT_TRUE(tasks_before.is_array());
+  const auto elements = 4 + tasks_before.size();
+  EXPECT_EQ(state["rebuilt"], (nlohmann::json{elements, elements}));
+  // Exactly the saved tasks, none fresh beside them.
+  const nlohmann::json tasks_after = second_->Dump("02_restored.json")["tasks"];
+  ASSERT_EQ(tasks_after.size(), tasks_before.size());
+  for (std::size_t i = 0; i < tasks_after.size(); ++i) {
+    for (const char* key : {"plant", "count", "collected"})
+      EXPECT_EQ(tasks_after[i][key], tasks_before[i][key]) << key << " of task " << i;
+    EXPECT_EQ(tasks_after[i]["loaded"], true);
+  }
   EXPECT_EQ(second_->Dump("02_restored.json")["player"], first_->Dump("09_ready.json")["player"]);
   for (const char* kind : {"PlantBase", "Plant"}) {
     const auto before = first_->OfKind("09_ready.json", kind);
