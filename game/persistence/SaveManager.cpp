@@ -273,6 +273,7 @@ std::string SaveManager::BuildDocument() const {
   if (PlayerStats::ps != nullptr) PlayerStats::ps->GetElement(data);
   if (Cell::c != nullptr) Cell::c->GetElement(data);
   if (QuestManager::qm != nullptr) QuestManager::qm->GetElement(data);
+  // The inventory's cells ("Item", "FromShop") belong here, once the game has an inventory.
   for (const engine::Ref<Buildable>& b : buildables) {
     if (b) b->GetElement(data);
   }
@@ -429,6 +430,8 @@ std::string SaveManager::Restore(const pugi::xml_node& element) {
     return "";
   }
   if (name == "Task") return RestoreTask(element);
+  // Until the game has an inventory, its cells are skipped and so kept with the download.
+  if (name == "Item" || name == "FromShop") return "the game has no inventory to put it in";
   if (name == "Animal") return RestoreAnimal(element);
   if (name == "Decoraion" || name == "Tree") return RestorePlain(element);
   return "not an element of the game";
