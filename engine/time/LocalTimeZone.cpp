@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
-#include <optional>
 #include <string>
 
 namespace engine {
@@ -25,15 +24,16 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 // writing a save document of many timers several times slower than its XML).
 void ReadZoneIfChanged() {
   static std::mutex mutex;
-  static std::optional<std::string> last;
+  static std::string last;
+  static bool last_set = false;
+  static bool read = false;
   const char* zone = std::getenv("TZ");
   std::lock_guard<std::mutex> lock(mutex);
-  const std::optional<std::string> now =
-      zone != nullptr ? std::optional<std::string>(zone) : std::nullopt;
-  static bool read = false;
-  if (read && now == last) return;
+  const bool same = zone != nullptr ? last_set && last == zone : !last_set;
+  if (read && same) return;
   tzset();
-  last = now;
+  last_set = zone != nullptr;
+  last = zone != nullptr ? zone : "";
   read = true;
 }
 
