@@ -4,6 +4,7 @@
 #include "game/actions/MachineryDump.hpp"
 #include "game/farm/FarmDump.hpp"
 #include "game/persistence/PersistenceDump.hpp"
+#include "game/inventory/InventoryDump.hpp"
 #include "game/placement/PlacementDump.hpp"
 #include "game/progression/ProgressionDump.hpp"
 #include "game/shop/ShopDump.hpp"
@@ -20,6 +21,7 @@ void AddGameDump(engine::StateDump& dump) {
   AddPersistenceDump(dump);
   AddTasksDump(dump);
   AddMachineryDump(dump);
+  AddInventoryDump(dump);
 }
 
 }  // namespace farm

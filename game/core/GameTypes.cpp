@@ -5,6 +5,7 @@
 #include "game/core/CoreTypes.hpp"
 #include "game/farm/FarmTypes.hpp"
 #include "game/persistence/PersistenceTypes.hpp"
+#include "game/inventory/InventoryTypes.hpp"
 #include "game/placement/PlacementTypes.hpp"
 #include "game/progression/ProgressionTypes.hpp"
 #include "game/shop/ShopTypes.hpp"
@@ -24,6 +25,7 @@ void RegisterGameTypes(engine::ContentTypes& types) {
   RegisterActionsTypes(types);
   RegisterTasksTypes(types);
   RegisterMachineryTypes(types);
+  RegisterInventoryTypes(types);
 }
 
 }  // namespace farm

@@ -16,6 +16,7 @@
 #include "game/core/IDManager.hpp"
 #include "game/farm/Cell.hpp"
 #include "game/farm/PlantBase.hpp"
+#include "game/inventory/InventoryManager.hpp"
 #include "game/persistence/SaveText.hpp"
 #include "game/persistence/SaveValues.hpp"
 #include "game/persistence/StorageTransport.hpp"
@@ -273,7 +274,8 @@ std::string SaveManager::BuildDocument() const {
   if (PlayerStats::ps != nullptr) PlayerStats::ps->GetElement(data);
   if (Cell::c != nullptr) Cell::c->GetElement(data);
   if (QuestManager::qm != nullptr) QuestManager::qm->GetElement(data);
-  // The inventory's cells ("Item", "FromShop") belong here, once the game has an inventory.
+  if (const InventoryManager* inventory = InventoryManager::instance.get())
+    inventory->GetElement(data);
   for (const engine::Ref<Buildable>& b : buildables) {
     if (b) b->GetElement(data);
   }
@@ -430,8 +432,14 @@ std::string SaveManager::Restore(const pugi::xml_node& element) {
     return "";
   }
   if (name == "Task") return RestoreTask(element);
-  // Until the game has an inventory, its cells are skipped and so kept with the download.
-  if (name == "Item" || name == "FromShop") return "the game has no inventory to put it in";
+  if (name == "Item" || name == "FromShop") {
+    InventoryManager* inventory = InventoryManager::instance.get();
+    if (inventory == nullptr) return "no inventory in the scene";
+    const std::size_t before = inventory->Objects.size();
+    inventory->Load(element);
+    if (inventory->Objects.size() == before) return "no such item";
+    return "";
+  }
   if (name == "Animal") return RestoreAnimal(element);
   if (name == "Decoraion" || name == "Tree") return RestorePlain(element);
   return "not an element of the game";
