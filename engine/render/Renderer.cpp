@@ -150,7 +150,7 @@ void Renderer::DrawFrame(Scene& scene) {
   SDL_RenderClear(device);
 
   sprites_drawn_ = 0;
-  if (camera != nullptr) DrawSprites(scene, *camera);
+  if (camera != nullptr && sprites_shown_) DrawSprites(scene, *camera);
 
   painter_->BeginFrame();
   const std::vector<Pass> passes = passes_;  // a pass may add or remove passes

@@ -54,7 +54,9 @@ class Renderer : public FrameSystem {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  void DrawStep(Scene& scene) override { DrawFrame(scene); }
+  void DrawStep(Scene& scene) override {
+    if (drawing_) DrawFrame(scene);
+  }
   // The sprite renderers of the scene it serves, filed by place (see SpriteGrid.hpp).
   void Attached(Scene& scene) override;
   void ComponentAdded(Component& component) override;
@@ -63,6 +65,11 @@ class Renderer : public FrameSystem {
   void ObjectChanged(SceneObject& object) override;
   // Draws one frame of `scene` (and shows it in the window, if any).
   void DrawFrame(Scene& scene);
+
+  // While a screen of the interface covers the scene (the loading screen), frames may leave out
+  // the scene's sprites, and frame steps may leave out drawing altogether.
+  void SetSpritesShown(bool shown) { sprites_shown_ = shown; }
+  void SetDrawing(bool on) { drawing_ = on; }
 
   // Interface drawing after the sprites, in the order added.
   DrawPassId AddDrawPass(DrawPass pass);
@@ -126,6 +133,8 @@ class Renderer : public FrameSystem {
   std::unique_ptr<FontCache> fonts_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<Painter> painter_;
+  bool sprites_shown_ = true;
+  bool drawing_ = true;
   std::vector<Pass> passes_;
   DrawPassId last_pass_id_ = 0;
   std::vector<Visible> visible_;

@@ -92,6 +92,7 @@ class Plant final : public BuildableKind<Plant> {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame() override;
+  pugi::xml_node GetElement(pugi::xml_node parent) const override;
 
   void UpdateTime();
   void ChangeSprite();
