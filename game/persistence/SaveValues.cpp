@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "game/persistence/FloatChars.hpp"
+
 namespace farm {
 
 namespace {
@@ -23,12 +25,7 @@ template <class T>
 std::string ShortestText(T value) {
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (std::isnan(value)) return "NaN";
-  char buffer[128];
-  const bool fixed = std::fabs(value) < static_cast<T>(1e15);
-  const auto result =
-      fixed ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-            : std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return ShortestChars(value, std::fabs(value) < static_cast<T>(1e15));
 }
 
 bool EqualsNoCase(std::string_view text, std::string_view lower) {
@@ -85,8 +82,7 @@ std::optional<float> ReadSingle(std::string_view text) {
   if (text.empty()) return std::nullopt;
   if (EqualsNoCase(text, "nan") || EqualsNoCase(text, "-nan")) return std::nullopt;
   float value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (!ReadChars(text, value)) return std::nullopt;
   return value;
 }
 
