@@ -174,6 +174,105 @@ TEST_F(ShopCropRoad, TheRingRefusesPressesWhileTheShopIsOpenAndHarvestsOnceItIsC
   EXPECT_EQ(harvested["player"]["Money"], 470 + 25);
 }
 
+// The ring's section of a dump is free: taken for nothing, nothing shown, no hold running.
+void ExpectRingFree(const nlohmann::json& ring) {
+  EXPECT_EQ(ring["open"], false);
+  EXPECT_EQ(ring["shown"], false);
+  EXPECT_EQ(ring["collecting"], false);
+  EXPECT_EQ(ring["object"], nullptr);
+}
+
+std::string TextOf(const nlohmann::json& dump, const std::string& path) {
+  const nlohmann::json w = Widget(dump, path);
+  return w.is_object() ? w.value("text", "") : "<no widget " + path + ">";
+}
+
+double WidthOf(const nlohmann::json& dump, const std::string& path) {
+  const nlohmann::json w = Widget(dump, path);
+  return w.is_object() ? w["rect"][2].get<double>() : -1;
+}
+
+TEST_F(ShopCropRoad, DuringThePlacementAPressDropsTheCropAndOpensNoRing) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  const nlohmann::json on_bed = run->Dump("09_wheat_on_bed.json");
+  EXPECT_EQ(on_bed["placement"]["current"], "Wheat");
+  ExpectRingFree(on_bed["ring"]);
+  EXPECT_EQ(on_bed["ring"]["CanOpen"], false);
+  EXPECT_EQ(run->Object("09_wheat_on_bed.json", "Wheat")["position"],
+            run->Object("09_wheat_on_bed.json", "Bed")["position"]);
+  // Confirmed, the ring opens again.
+  EXPECT_EQ(run->Dump("10_planted.json")["ring"]["CanOpen"], true);
+}
+
+TEST_F(ShopCropRoad, APressOnTheGrowingWheatShowsItsNameAndTimeLeft) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  const nlohmann::json dump = run->Dump("10_wheat_ring.json");
+  const nlohmann::json ring = dump["ring"];
+  EXPECT_EQ(ring["open"], true);
+  EXPECT_EQ(ring["shown"], true);
+  EXPECT_EQ(ring["object"], "Wheat");
+  EXPECT_EQ(ring["name"], "Пшеница");
+  EXPECT_EQ(ring["timeShown"], true);
+  // Half a second after planting: the thirty seconds' crop has 29 left.
+  EXPECT_EQ(ring["time"], "0:00:29");
+  EXPECT_EQ(ring["buttons"]["Move"]["shown"], false);
+  EXPECT_EQ(ring["buttons"]["Delete"]["interactable"], true);
+  // The player reads the same on the ring's widgets.
+  std::string name_text;
+  std::string time_text;
+  for (const auto& w : dump["widgets"]) {
+    const std::string path = w["path"];
+    if (path.find("RingCanvas/") != 0) continue;
+    if (path.size() > 6 && path.substr(path.size() - 6) == "/NameT") name_text = w["text"];
+    if (path.size() > 9 && path.substr(path.size() - 9) == "/TimeLeft") time_text = w["text"];
+  }
+  EXPECT_EQ(name_text, "Пшеница");
+  EXPECT_EQ(time_text, ring["time"]);
+  ExpectRingFree(run->Dump("10_ring_closed.json")["ring"]);
+}
+
+TEST_F(ShopCropRoad, AHoldReleasedEarlyOrBrokenByAPanHarvestsNothing) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  const nlohmann::json holding = run->Dump("11_holding.json")["ring"];
+  EXPECT_EQ(holding["collecting"], true);
+  EXPECT_EQ(holding["collectFlag"], true);
+  EXPECT_EQ(holding["shown"], false);
+  const nlohmann::json ripe = run->Dump("11_ripe.json")["player"];
+  for (const char* file : {"11_released_early.json", "11_panned.json", "11_after_pan.json"}) {
+    SCOPED_TRACE(file);
+    ExpectRingFree(run->Dump(file)["ring"]);
+    EXPECT_EQ(run->Dump(file)["ring"]["collectFlag"], false);
+    EXPECT_EQ(run->Object(file, "Wheat")["Ready"], true);
+    EXPECT_EQ(run->Dump(file)["player"], ripe);
+  }
+}
+
+TEST_F(ShopCropRoad, TheHudFollowsTheMoneyAndExperienceOfTheRoad) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  struct Seen {
+    const char* dump;
+    const char* money;
+    const char* exp;
+  };
+  // 20 for the bed, 10 for the wheat; experience 1 and 3 for placing them, 3 for the harvest.
+  for (const Seen& s :
+       {Seen{"01_start.json", "500", "0/100"}, Seen{"07_bed_placed.json", "480", "1/100"},
+        Seen{"10_planted.json", "470", "4/100"}, Seen{"13_harvested.json", "495", "7/100"}}) {
+    SCOPED_TRACE(s.dump);
+    const nlohmann::json dump = run->Dump(s.dump);
+    EXPECT_EQ(TextOf(dump, "HudCanvas/MoneyPanel/MoneyT"), s.money);
+    EXPECT_EQ(TextOf(dump, "HudCanvas/ExpBar/ExpT"), s.exp);
+    EXPECT_EQ(TextOf(dump, "HudCanvas/LevelBadge/LevelT"), "1");
+  }
+  // The bar's fill grows with the experience.
+  const char* fill = "HudCanvas/ExpBar/FillArea/Fill";
+  const double empty = WidthOf(run->Dump("01_start.json"), fill);
+  const double planted = WidthOf(run->Dump("10_planted.json"), fill);
+  const double harvested = WidthOf(run->Dump("13_harvested.json"), fill);
+  EXPECT_LT(empty, planted);
+  EXPECT_LT(planted, harvested);
+}
+
 class ShopRefusals : public ShopRun {
  protected:
   static void SetUpTestSuite() {
