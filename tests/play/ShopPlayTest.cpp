@@ -228,6 +228,16 @@ TEST_F(ShopCropRoad, APressOnTheGrowingWheatShowsItsNameAndTimeLeft) {
   }
   EXPECT_EQ(name_text, "Пшеница");
   EXPECT_EQ(time_text, ring["time"]);
+  // On the screen: the name's dark plate and the red Delete button, where the dump puts them.
+  const Screenshot shot = Shot(*run, "05_wheat_ring.png");
+  ASSERT_TRUE(shot.Loaded());
+  const nlohmann::json plate = Widget(dump, "RingCanvas/Ring/Body/NameBG")["rect"];
+  const nlohmann::json del = Widget(dump, "RingCanvas/Ring/Body/Delete")["rect"];
+  ASSERT_TRUE(plate.is_array() && del.is_array());
+  const Rgb dark = shot.At(plate[0].get<int>() + 8, plate[1].get<int>() + plate[3].get<int>() / 2);
+  EXPECT_LT(dark.r + dark.g + dark.b, 3 * 90);
+  const Rgb red = shot.At(del[0].get<int>() + 8, del[1].get<int>() + del[3].get<int>() / 2);
+  EXPECT_GT(red.r, red.g + 100);
   ExpectRingFree(run->Dump("10_ring_closed.json")["ring"]);
 }
 
@@ -237,6 +247,15 @@ TEST_F(ShopCropRoad, AHoldReleasedEarlyOrBrokenByAPanHarvestsNothing) {
   EXPECT_EQ(holding["collecting"], true);
   EXPECT_EQ(holding["collectFlag"], true);
   EXPECT_EQ(holding["shown"], false);
+  // The filling circle over the wheat, where the grass was before the press.
+  const nlohmann::json hold = Widget(run->Dump("11_holding.json"), "RingCanvas/Ring/Hold")["rect"];
+  ASSERT_TRUE(hold.is_array());
+  const int x = hold[0].get<int>() + 5;
+  const int y = hold[1].get<int>() + hold[3].get<int>() / 2;
+  const Rgb grass = Shot(*run, "06_ripe.png").At(x, y);
+  const Rgb circle = Shot(*run, "07_holding.png").At(x, y);
+  EXPECT_GT(grass.g, grass.r + 40);
+  EXPECT_GT(circle.r + circle.g + circle.b, 3 * 200);
   const nlohmann::json ripe = run->Dump("11_ripe.json")["player"];
   for (const char* file : {"11_released_early.json", "11_panned.json", "11_after_pan.json"}) {
     SCOPED_TRACE(file);
