@@ -1,9 +1,12 @@
 -- wrk script for bench/storage_load.sh: write data or get data with 10 KB documents, each
 -- connection cycling over the tokens the script prepared. Arguments: MODE TOKEN_FILE.
+-- Every write sends a document of its own: rewriting an unchanged document touches no page
+-- and syncs nothing, which would measure nothing a real save costs.
 local threads = {}
 
 function setup(thread)
   table.insert(threads, thread)
+  thread:set("thread_id", #threads)
 end
 
 function init(args)
@@ -12,22 +15,27 @@ function init(args)
   for line in io.lines(args[2]) do
     table.insert(tokens, line)
   end
-  local document = string.rep("x", 10240)
-  local path = mode == "write" and "/api/user_storage/write_data" or "/api/user_storage/get_data"
-  local headers = { ["Content-Type"] = "application/x-www-form-urlencoded" }
-  requests = {}
+  filler = string.rep("x", 10240 - 24)
+  path = mode == "write" and "/api/user_storage/write_data" or "/api/user_storage/get_data"
+  headers = { ["Content-Type"] = "application/x-www-form-urlencoded" }
+  bodies = {}
   for i, token in ipairs(tokens) do
-    local body = "token=" .. token .. "&key=Data"
-    if mode == "write" then body = body .. "&data=" .. document end
-    requests[i] = wrk.format("POST", path, headers, body)
+    bodies[i] = "token=" .. token .. "&key=Data"
   end
-  next_request = math.random(#requests)
+  -- Documents differ between threads too: each starts with its thread's number.
+  written = 0
+  next_request = math.random(#bodies)
   bad = 0
 end
 
 function request()
-  next_request = next_request % #requests + 1
-  return requests[next_request]
+  next_request = next_request % #bodies + 1
+  if mode ~= "write" then
+    return wrk.format("POST", path, headers, bodies[next_request])
+  end
+  written = written + 1
+  local document = string.format("%012d%012d", thread_id, written) .. filler
+  return wrk.format("POST", path, headers, bodies[next_request] .. "&data=" .. document)
 end
 
 -- Every answer is checked: "OK" for a write, the whole document for a read.

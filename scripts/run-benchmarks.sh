@@ -11,3 +11,7 @@ if [ -x bench/storage_load.sh ]; then
   echo "== storage load"
   bash bench/storage_load.sh "$build"
 fi
+if [ -x bench/storage_attack.sh ]; then
+  echo "== storage under attack"
+  bash bench/storage_attack.sh "$build"
+fi

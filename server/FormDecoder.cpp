@@ -1,6 +1,7 @@
 // Reads the URL-encoded forms (application/x-www-form-urlencoded) the game posts.
 #include "server/FormDecoder.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 namespace storage {
@@ -17,27 +18,35 @@ int HexValue(char c) {
 std::optional<std::string> DecodeComponent(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '+') {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // Plain runs are copied whole: a save document is mostly plain.
+    const std::size_t special = std::min(text.find_first_of("%+", i), text.size());
+    out.append(text.substr(i, special - i));
+    i = special;
+    if (i == text.size()) break;
+    if (text[i] == '+') {
       out += ' ';
-    } else if (c == '%') {
-      if (i + 2 >= text.size()) return std::nullopt;
-      const int high = HexValue(text[i + 1]);
-      const int low = HexValue(text[i + 2]);
-      if (high < 0 || low < 0) return std::nullopt;
-      out += static_cast<char>(high * 16 + low);
-      i += 2;
-    } else {
-      out += c;
+      ++i;
+      continue;
     }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const int high = HexValue(text[i + 1]);
+    const int low = HexValue(text[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+    i += 3;
   }
   return out;
 }
 
 }  // namespace
 
-std::optional<Form> DecodeForm(std::string_view body) {
+std::optional<Form> DecodeForm(std::string_view body, std::size_t max_fields) {
+  if (!body.empty() &&
+      static_cast<std::size_t>(std::count(body.begin(), body.end(), '&')) >= max_fields) {
+    return std::nullopt;
+  }
   Form form;
   while (!body.empty()) {
     const std::size_t end = body.find('&');

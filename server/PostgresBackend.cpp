@@ -3,8 +3,11 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace storage {
 
@@ -25,11 +28,16 @@ constexpr const char* kSchema =
 
 constexpr Oid kByteaOid = 17;
 
+// Blob parameters come first, then whole numbers.
 struct StatementText {
   const char* name;
   const char* sql;
-  int params;
+  int blobs;
+  int numbers = 0;
 };
+
+constexpr Oid kInt8Oid = 20;
+constexpr int kMostParams = 5;
 
 enum Statement { kAddUser, kHasUser, kCreateKey, kReadValue, kWriteValue, kRemoveKey, kCount };
 
@@ -40,14 +48,23 @@ constexpr std::array<StatementText, kCount> kStatements = {{
     {"create_key",
      "INSERT INTO storage_values (token_hash, key, value) SELECT $1, $2, NULL::bytea"
      " WHERE EXISTS (SELECT 1 FROM storage_users WHERE token_hash = $1)"
+     " AND (SELECT count(*) FROM storage_values WHERE token_hash = $1) < $3"
+     " AND (SELECT coalesce(sum(length(key) + coalesce(length(value), 0)), 0)"
+     "      FROM storage_values WHERE token_hash = $1) + length($2) <= $4"
      " ON CONFLICT (token_hash, key) DO NOTHING",
-     2},
+     2, 2},
     {"read_value", "SELECT value FROM storage_values WHERE token_hash = $1 AND key = $2", 2},
+    // The quotas count the user's other keys, so that replacing a value is weighed by its
+    // new size alone.
     {"write_value",
      "INSERT INTO storage_values (token_hash, key, value) SELECT $1, $2, $3"
      " WHERE EXISTS (SELECT 1 FROM storage_users WHERE token_hash = $1)"
+     " AND (SELECT count(*) FROM storage_values WHERE token_hash = $1 AND key <> $2) < $4"
+     " AND (SELECT coalesce(sum(length(key) + coalesce(length(value), 0)), 0)"
+     "      FROM storage_values WHERE token_hash = $1 AND key <> $2)"
+     "     + length($2) + length($3) <= $5"
      " ON CONFLICT (token_hash, key) DO UPDATE SET value = EXCLUDED.value",
-     3},
+     3, 2},
     {"remove_key", "DELETE FROM storage_values WHERE token_hash = $1 AND key = $2", 2},
 }};
 
@@ -76,10 +93,13 @@ ConnectionHandle Open(const std::string& conninfo) {
 class PostgresConnection final : public StorageConnection {
  public:
   explicit PostgresConnection(const std::string& conninfo) : conn_(Open(conninfo)) {
-    const std::array<Oid, 3> types = {kByteaOid, kByteaOid, kByteaOid};
     for (const StatementText& statement : kStatements) {
-      ResultHandle result(
-          PQprepare(conn_.get(), statement.name, statement.sql, statement.params, types.data()));
+      std::array<Oid, kMostParams> types{};
+      for (int i = 0; i < statement.blobs + statement.numbers; ++i) {
+        types[static_cast<std::size_t>(i)] = i < statement.blobs ? kByteaOid : kInt8Oid;
+      }
+      ResultHandle result(PQprepare(conn_.get(), statement.name, statement.sql,
+                                    statement.blobs + statement.numbers, types.data()));
       Check(result.get(), PGRES_COMMAND_OK, "prepare");
     }
   }
@@ -88,8 +108,10 @@ class PostgresConnection final : public StorageConnection {
   bool HasUser(std::string_view token_hash) override {
     return PQntuples(Execute(kHasUser, {token_hash}).get()) > 0;
   }
-  bool CreateKey(std::string_view token_hash, std::string_view key) override {
-    return Changed(Execute(kCreateKey, {token_hash, key}).get());
+  bool CreateKey(std::string_view token_hash, std::string_view key, const Quotas& quotas) override {
+    return Changed(
+        Execute(kCreateKey, {token_hash, key}, {quotas.keys_per_token, quotas.bytes_per_token})
+            .get());
   }
   StoredValue ReadValue(std::string_view token_hash, std::string_view key) override {
     const ResultHandle result = Execute(kReadValue, {token_hash, key});
@@ -102,9 +124,19 @@ class PostgresConnection final : public StorageConnection {
     }
     return stored;
   }
-  bool WriteValue(std::string_view token_hash, std::string_view key,
-                  std::string_view value) override {
-    return Changed(Execute(kWriteValue, {token_hash, key, value}).get());
+  void WriteValues(std::span<KeyWrite> writes, const Quotas& quotas) override {
+    Command("BEGIN");
+    try {
+      for (KeyWrite& write : writes) {
+        write.written = Changed(Execute(kWriteValue, {write.token_hash, write.key, write.value},
+                                        {quotas.keys_per_token, quotas.bytes_per_token})
+                                    .get());
+      }
+      Command("COMMIT");
+    } catch (...) {
+      ResultHandle ignored(PQexec(conn_.get(), "ROLLBACK"));
+      throw;
+    }
   }
   bool RemoveKey(std::string_view token_hash, std::string_view key) override {
     return Changed(Execute(kRemoveKey, {token_hash, key}).get());
@@ -112,20 +144,33 @@ class PostgresConnection final : public StorageConnection {
   bool IsUsable() const override { return PQstatus(conn_.get()) == CONNECTION_OK; }
 
  private:
-  // Runs a prepared statement with binary parameters and a binary result.
-  ResultHandle Execute(Statement which, std::initializer_list<std::string_view> params) {
-    std::array<const char*, 3> values{};
-    std::array<int, 3> lengths{};
-    std::array<int, 3> formats{};
-    int count = 0;
-    for (const std::string_view param : params) {
+  void Command(const char* sql) {
+    ResultHandle result(PQexec(conn_.get(), sql));
+    Check(result.get(), PGRES_COMMAND_OK, sql);
+  }
+
+  // Runs a prepared statement with binary blobs, numbers as text, and a binary result.
+  ResultHandle Execute(Statement which, std::initializer_list<std::string_view> blobs,
+                       std::initializer_list<std::size_t> numbers = {}) {
+    std::array<const char*, kMostParams> values{};
+    std::array<int, kMostParams> lengths{};
+    std::array<int, kMostParams> formats{};
+    std::array<std::string, kMostParams> texts;
+    std::size_t count = 0;
+    for (const std::string_view param : blobs) {
       values[count] = param.data() ? param.data() : "";
       lengths[count] = static_cast<int>(param.size());
       formats[count] = 1;
       ++count;
     }
-    ResultHandle result(PQexecPrepared(conn_.get(), kStatements[which].name, count, values.data(),
-                                       lengths.data(), formats.data(), 1));
+    for (const std::size_t number : numbers) {
+      texts[count] = std::to_string(std::min<std::size_t>(number, INT64_MAX));
+      values[count] = texts[count].c_str();
+      ++count;
+    }
+    ResultHandle result(PQexecPrepared(conn_.get(), kStatements[which].name,
+                                       static_cast<int>(count), values.data(), lengths.data(),
+                                       formats.data(), 1));
     const ExecStatusType expected =
         which == kHasUser || which == kReadValue ? PGRES_TUPLES_OK : PGRES_COMMAND_OK;
     Check(result.get(), expected, kStatements[which].name);

@@ -18,6 +18,9 @@ class PostgresBackend final : public StorageBackend {
 
   std::unique_ptr<StorageConnection> Connect() override;
   std::string Describe() const override;
+  // A group's writes go one round trip each; several groups at once keep the database busy
+  // meanwhile, and its own group commit shares their syncs.
+  std::size_t WriteGroupsAtOnce() const override { return 8; }
 
  private:
   std::string conninfo_;

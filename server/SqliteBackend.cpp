@@ -1,9 +1,18 @@
 // The SQLite backend: one database file in WAL mode, a connection per worker.
 #include "server/SqliteBackend.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <limits>
 #include <mutex>
 
 namespace storage {
@@ -11,6 +20,7 @@ namespace storage {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+constexpr std::chrono::milliseconds kCheckpointInterval{250};
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS storage_users ("
@@ -30,10 +40,19 @@ constexpr std::array<const char*, kCount> kStatements = {
     "SELECT 1 FROM storage_users WHERE token_hash = ?1",
     "INSERT INTO storage_values (token_hash, key, value) SELECT ?1, ?2, NULL"
     " WHERE EXISTS (SELECT 1 FROM storage_users WHERE token_hash = ?1)"
+    " AND (SELECT count(*) FROM storage_values WHERE token_hash = ?1) < ?3"
+    " AND (SELECT coalesce(sum(length(key) + coalesce(length(value), 0)), 0)"
+    "      FROM storage_values WHERE token_hash = ?1) + length(?2) <= ?4"
     " ON CONFLICT (token_hash, key) DO NOTHING",
     "SELECT value FROM storage_values WHERE token_hash = ?1 AND key = ?2",
+    // The quotas count the user's other keys, so that replacing a value is weighed by its
+    // new size alone.
     "INSERT INTO storage_values (token_hash, key, value) SELECT ?1, ?2, ?3"
     " WHERE EXISTS (SELECT 1 FROM storage_users WHERE token_hash = ?1)"
+    " AND (SELECT count(*) FROM storage_values WHERE token_hash = ?1 AND key <> ?2) < ?4"
+    " AND (SELECT coalesce(sum(length(key) + coalesce(length(value), 0)), 0)"
+    "      FROM storage_values WHERE token_hash = ?1 AND key <> ?2)"
+    "     + length(?2) + length(?3) <= ?5"
     " ON CONFLICT (token_hash, key) DO UPDATE SET value = excluded.value",
     "DELETE FROM storage_values WHERE token_hash = ?1 AND key = ?2",
 };
@@ -42,17 +61,11 @@ class SqliteConnection final : public StorageConnection {
  public:
   SqliteConnection(const std::string& path, bool create_tables, std::mutex& write_lock)
       : write_lock_(write_lock) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-      const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-      sqlite3_close(db_);
-      db_ = nullptr;
-      throw StorageError("can't open " + path + ": " + message);
-    }
+    Open(path);
     try {
-      sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-      Execute("PRAGMA journal_mode=WAL");
-      Execute("PRAGMA synchronous=FULL");
+      // The backend's checkpointer does what SQLite would do inside a commit. Between its
+      // rounds a key rewritten many times is copied into the database file once.
+      Execute("PRAGMA wal_autocheckpoint=0");
       if (create_tables) Execute(kSchema);
       for (std::size_t i = 0; i < kStatements.size(); ++i) {
         if (sqlite3_prepare_v3(db_, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i],
@@ -69,27 +82,61 @@ class SqliteConnection final : public StorageConnection {
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
+  // Moves what the write-ahead log holds into the database file, without waiting for
+  // readers or writers (what can't be moved now is moved next time).
+  void Checkpoint() {
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+
   void AddUser(std::string_view token_hash) override { Run(kAddUser, {token_hash}); }
   bool HasUser(std::string_view token_hash) override {
     return Query(kHasUser, {token_hash}, nullptr);
   }
-  bool CreateKey(std::string_view token_hash, std::string_view key) override {
-    return Run(kCreateKey, {token_hash, key}) > 0;
+  bool CreateKey(std::string_view token_hash, std::string_view key, const Quotas& quotas) override {
+    return Run(kCreateKey, {token_hash, key}, {quotas.keys_per_token, quotas.bytes_per_token}) > 0;
   }
   StoredValue ReadValue(std::string_view token_hash, std::string_view key) override {
     StoredValue stored;
     stored.exists = Query(kReadValue, {token_hash, key}, &stored.value);
     return stored;
   }
-  bool WriteValue(std::string_view token_hash, std::string_view key,
-                  std::string_view value) override {
-    return Run(kWriteValue, {token_hash, key, value}) > 0;
+  void WriteValues(std::span<KeyWrite> writes, const Quotas& quotas) override {
+    const std::lock_guard lock(write_lock_);
+    Execute("BEGIN IMMEDIATE");
+    try {
+      for (KeyWrite& write : writes) {
+        write.written = Step(kWriteValue, {write.token_hash, write.key, write.value},
+                             {quotas.keys_per_token, quotas.bytes_per_token}) > 0;
+      }
+      Execute("COMMIT");
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
   }
   bool RemoveKey(std::string_view token_hash, std::string_view key) override {
     return Run(kRemoveKey, {token_hash, key}) > 0;
   }
 
  private:
+  void Open(const std::string& path) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+      const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw StorageError("can't open " + path + ": " + message);
+    }
+    try {
+      sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+      Execute("PRAGMA journal_mode=WAL");
+      Execute("PRAGMA synchronous=FULL");
+    } catch (...) {
+      Close();
+      throw;
+    }
+  }
+
   // Resets the statement (and its bindings) however the step ends.
   class Binding {
    public:
@@ -105,7 +152,9 @@ class SqliteConnection final : public StorageConnection {
     sqlite3_stmt* statement_;
   };
 
-  void Bind(sqlite3_stmt* statement, std::initializer_list<std::string_view> blobs) {
+  // Blobs first, then whole numbers.
+  void Bind(sqlite3_stmt* statement, std::initializer_list<std::string_view> blobs,
+            std::initializer_list<std::size_t> numbers = {}) {
     int index = 1;
     for (const std::string_view blob : blobs) {
       // A zero-length blob still binds as a blob (not NULL) when given a non-null pointer.
@@ -114,14 +163,26 @@ class SqliteConnection final : public StorageConnection {
         Fail("bind");
       }
     }
+    for (const std::size_t number : numbers) {
+      const auto value = static_cast<sqlite3_int64>(
+          std::min<std::size_t>(number, std::numeric_limits<sqlite3_int64>::max()));
+      if (sqlite3_bind_int64(statement, index++, value) != SQLITE_OK) Fail("bind");
+    }
   }
 
-  // Runs a statement that changes rows; returns how many it changed.
-  int Run(Statement which, std::initializer_list<std::string_view> blobs) {
+  // Runs a statement that changes rows, on its own; returns how many it changed.
+  int Run(Statement which, std::initializer_list<std::string_view> blobs,
+          std::initializer_list<std::size_t> numbers = {}) {
     const std::lock_guard lock(write_lock_);
+    return Step(which, blobs, numbers);
+  }
+
+  // The same, for a caller that holds the write lock.
+  int Step(Statement which, std::initializer_list<std::string_view> blobs,
+           std::initializer_list<std::size_t> numbers) {
     sqlite3_stmt* statement = statements_[which];
     Binding binding(statement);
-    Bind(statement, blobs);
+    Bind(statement, blobs, numbers);
     if (sqlite3_step(statement) != SQLITE_DONE) Fail("write");
     return sqlite3_changes(db_);
   }
@@ -166,12 +227,51 @@ class SqliteConnection final : public StorageConnection {
   std::array<sqlite3_stmt*, kCount> statements_{};
 };
 
+// Every save of every player is in the file: missing folders are made owner-only (0700) and a
+// new file owner-only (0600) before SQLite opens it. SQLite gives its -wal and -shm files the
+// mode of the database file, so they are owner-only too.
+void CreateOwnerOnly(const std::string& path) {
+  if (path == ":memory:") return;
+  namespace fs = std::filesystem;
+  fs::path folder;
+  for (const fs::path& part : fs::path(path).parent_path()) {
+    folder /= part;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      throw StorageError("can't create " + folder.string() + ": " + std::strerror(errno));
+    }
+  }
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) throw StorageError("can't open " + path + ": " + std::strerror(errno));
+  close(fd);
+}
+
 }  // namespace
 
 SqliteBackend::SqliteBackend(std::string path) : path_(std::move(path)) {
+  CreateOwnerOnly(path_);
   // Opening one connection creates the file and the tables and switches the file to WAL,
   // so a bad path is reported at start rather than at the first request.
-  SqliteConnection check(path_, true, write_lock_);
+  auto checkpointing = std::make_unique<SqliteConnection>(path_, true, write_lock_);
+  checkpointer_ = std::thread([this, connection = std::move(checkpointing)] {
+    std::unique_lock lock(checkpoint_mutex_);
+    for (;;) {
+      lock.unlock();
+      connection->Checkpoint();
+      lock.lock();
+      if (checkpoint_stop_.wait_for(lock, kCheckpointInterval, [&] { return stopping_; })) {
+        break;
+      }
+    }
+  });
+}
+
+SqliteBackend::~SqliteBackend() {
+  {
+    std::lock_guard lock(checkpoint_mutex_);
+    stopping_ = true;
+  }
+  checkpoint_stop_.notify_all();
+  checkpointer_.join();
 }
 
 std::unique_ptr<StorageConnection> SqliteBackend::Connect() {

@@ -2,8 +2,10 @@
 // (SQLite, PostgreSQL) with the same two tables keyed by token hash.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,8 +24,25 @@ struct StoredValue {
   std::optional<std::string> value;
 };
 
-// One connection, used by one worker at a time. Every operation is a single statement that
-// commits on its own; any failure throws StorageError. Tokens arrive here only as hashes.
+// What one token may keep. A request that would go beyond is refused.
+struct Quotas {
+  // Keys, and bytes of keys and values together.
+  std::size_t keys_per_token = 1000;
+  std::size_t bytes_per_token = 32 * 1024 * 1024;
+};
+
+// One write of a group that commits together.
+struct KeyWrite {
+  std::string_view token_hash;
+  std::string_view key;
+  std::string_view value;
+  // Set by the write: false when the user is unknown or the write would go over a quota.
+  bool written = false;
+};
+
+// One connection, used by one worker at a time. Every operation but WriteValues is a single
+// statement that commits on its own; any failure throws StorageError. Tokens arrive here only as
+// hashes.
 class StorageConnection {
  public:
   virtual ~StorageConnection() = default;
@@ -32,12 +51,16 @@ class StorageConnection {
   virtual void AddUser(std::string_view token_hash) = 0;
   virtual bool HasUser(std::string_view token_hash) = 0;
   // Creates the key with no value unless it exists already (an existing value is kept).
-  // False when the user is unknown or the key was there already.
-  virtual bool CreateKey(std::string_view token_hash, std::string_view key) = 0;
+  // False when the user is unknown, the key was there already, or one more key would take
+  // the user over a quota.
+  virtual bool CreateKey(std::string_view token_hash, std::string_view key,
+                         const Quotas& quotas) = 0;
   virtual StoredValue ReadValue(std::string_view token_hash, std::string_view key) = 0;
-  // Creates or replaces the value; false (and nothing stored) when the user is unknown.
-  virtual bool WriteValue(std::string_view token_hash, std::string_view key,
-                          std::string_view value) = 0;
+  // Creates or replaces each value, in order, in one transaction with one commit: when it
+  // returns, all of them are on disk; when it throws, none is. A write whose user is unknown,
+  // or that would take its user over a quota, stores nothing (`written` false) and leaves
+  // the others be.
+  virtual void WriteValues(std::span<KeyWrite> writes, const Quotas& quotas) = 0;
   // False when there was no such key.
   virtual bool RemoveKey(std::string_view token_hash, std::string_view key) = 0;
   // False once the connection is lost for good: the pool then opens a fresh one.
@@ -51,6 +74,9 @@ class StorageBackend {
   virtual std::unique_ptr<StorageConnection> Connect() = 0;
   // A description for the log, with no password in it.
   virtual std::string Describe() const = 0;
+  // How many groups of writes may commit at once: one where the database takes one writer
+  // at a time, more where it runs writers side by side and shares their syncs itself.
+  virtual std::size_t WriteGroupsAtOnce() const { return 1; }
 };
 
 // Opens the backend a database URL names: "sqlite:PATH" or "postgresql://..." (also

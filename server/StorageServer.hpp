@@ -2,7 +2,7 @@
 // embedded storage, the tests) or as the farm-storage program.
 #pragma once
 
-#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -10,15 +10,10 @@
 #include <thread>
 
 #include "engine/time/Clock.hpp"
+#include "server/HttpServer.hpp"
+#include "server/NewUserLimit.hpp"
 #include "server/StorageBackend.hpp"
 #include "server/StorageService.hpp"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-class ContentReader;
-}  // namespace httplib
 
 namespace storage {
 
@@ -28,8 +23,31 @@ struct ServerOptions {
   int port = 3005;
   // A request body over this size is refused with 413 and the failure text.
   std::size_t max_body = 8 * 1024 * 1024;
-  // Worker threads; each serves one connection at a time and uses one database connection.
+  // Requests served at once, each on a worker thread with a database connection of its own.
+  // Connections are not tied to workers: any number of them may be open.
   std::size_t threads = 32;
+  // A client must send a whole request (head and body) within this time, and may keep an
+  // idle connection open for the idle time between requests.
+  std::chrono::milliseconds request_timeout{10000};
+  std::chrono::milliseconds idle_timeout{5000};
+  // Threads that read and write the connections (the workers above run the requests).
+  std::size_t event_loops = 4;
+  // Open connections beyond this are closed as they come.
+  std::size_t max_connections = 10000;
+  int backlog = 1024;
+  // Bounds of a request head (request line 414, header lines, count and total 431).
+  std::size_t max_request_line = 8 * 1024;
+  std::size_t max_header_line = 8 * 1024;
+  std::size_t max_headers = 64;
+  std::size_t max_head = 32 * 1024;
+  // A form with more fields than this is refused (the game sends three at most).
+  std::size_t max_form_fields = 64;
+  // What one token may keep, and how often one client address may ask for a new token.
+  Quotas quotas;
+  NewUserLimit::Settings new_users;
+  // When requests come through a reverse proxy at this address, the client's address is the
+  // last one the proxy added to X-Forwarded-For. Empty: the connection's own address counts.
+  std::string trusted_proxy;
   // The request log; the platform's log (standard error unless redirected) when empty.
   LogSink log;
   // Where the time request takes the local date and time from; the system clock when empty.
@@ -48,32 +66,29 @@ class StorageServer {
   int Listen();
   // Serves requests on the calling thread until Stop(). Listens first if not yet done.
   void Serve();
-  // Listen() and Serve() on a thread of its own; returns the bound port once requests are
-  // being accepted.
+  // Listen() and Serve() on a thread of its own; returns the bound port once connections
+  // are being taken.
   int Start();
-  // Stops accepting connections, lets the requests in flight finish and returns when the
-  // server has stopped. Safe from any thread, more than once, and before Serve() begins.
+  // Stops accepting connections, lets the requests begun finish (within the request time
+  // limit) and returns when the server has stopped. Safe from any thread, more than once,
+  // and before Serve() begins.
   void Stop();
 
   int Port() const { return port_; }
   const std::string& BackendDescription() const { return backend_description_; }
 
  private:
-  void Route();
-  void HandlePost(const httplib::Request& req, httplib::Response& res,
-                  const httplib::ContentReader& reader);
-  void LogRequest(const std::string& method, const std::string& path, int status,
-                  std::size_t bytes_in, std::size_t bytes_out, double ms, bool failed);
+  HttpResponse Handle(const HttpRequest& request, const std::string& peer);
+  std::string ClientAddress(const HttpRequest& request, const std::string& peer) const;
+  void LogExchange(const HttpExchange& exchange);
 
   std::unique_ptr<StorageBackend> backend_;
   ServerOptions options_;
   std::string backend_description_;
   std::unique_ptr<StorageService> service_;
-  std::unique_ptr<httplib::Server> http_;
+  NewUserLimit new_users_;
+  std::unique_ptr<HttpServer> http_;
   int port_ = -1;
-  std::atomic<bool> stop_requested_ = false;
-  std::atomic<bool> serving_ = false;
-  std::atomic<bool> served_ = false;
   std::thread thread_;
 };
 

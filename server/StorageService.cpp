@@ -38,14 +38,27 @@ std::optional<KeyFields> ReadKeyFields(const Form& form) {
 }  // namespace
 
 StorageService::StorageService(StorageBackend& backend, std::size_t connections,
-                               const engine::Clock& clock, LogSink log)
-    : pool_(backend, connections), clock_(clock), log_(std::move(log)) {}
+                               const engine::Clock& clock, LogSink log, Quotas quotas)
+    : pool_(backend, connections),
+      clock_(clock),
+      log_(std::move(log)),
+      quotas_(quotas),
+      writes_(pool_, quotas_, backend.WriteGroupsAtOnce()) {}
 
 // The service could not do what was asked; the game shows its error overlay. The cause goes
 // to the log: database messages carry token hashes at most, never a token or a document.
 Answer StorageService::StorageFailure(const StorageError& error) {
   if (log_) log_(std::string("storage failure: ") + error.what());
   return Text(kFailureText);
+}
+
+bool StorageService::HasPath(std::string_view path) {
+  for (const std::string_view known :
+       {"/api/user_storage/new_user", "/api/user_storage/new_key", "/api/user_storage/get_data",
+        "/api/user_storage/write_data", "/api/user_storage/remove_key", "/api/tools/time"}) {
+    if (path == known) return true;
+  }
+  return false;
 }
 
 std::optional<Answer> StorageService::Handle(std::string_view path, const Form& form) {
@@ -73,22 +86,21 @@ Answer StorageService::NewUser() {
 }
 
 // New key and remove key answer "OK" whenever the token is known: a key that exists already
-// gets no second row, and a key that is gone already leaves the storage as asked.
-Answer StorageService::ChangeKey(const Form& form, KeyChange change) {
+// gets no second row, and a key that is gone already leaves the storage as asked. A new key
+// that would go over the token's quota is refused.
+Answer StorageService::NewKey(const Form& form) {
   const auto fields = ReadKeyFields(form);
   if (!fields) return BadRequest();
   try {
-    const bool known = pool_.Run([&](StorageConnection& db) {
-      return (db.*change)(fields->token_hash, *fields->key) || db.HasUser(fields->token_hash);
+    const bool done = pool_.Run([&](StorageConnection& db) {
+      return db.CreateKey(fields->token_hash, *fields->key, quotas_) ||
+             (db.HasUser(fields->token_hash) &&
+              db.ReadValue(fields->token_hash, *fields->key).exists);
     });
-    return Text(known ? kDoneText : kFailureText);
+    return Text(done ? kDoneText : kFailureText);
   } catch (const StorageError& error) {
     return StorageFailure(error);
   }
-}
-
-Answer StorageService::NewKey(const Form& form) {
-  return ChangeKey(form, &StorageConnection::CreateKey);
 }
 
 Answer StorageService::GetData(const Form& form) {
@@ -111,9 +123,7 @@ Answer StorageService::WriteData(const Form& form) {
   const std::string* data = Field(form, "data");
   if (!fields || !data) return BadRequest();
   try {
-    const bool written = pool_.Run([&](StorageConnection& db) {
-      return db.WriteValue(fields->token_hash, *fields->key, *data);
-    });
+    const bool written = writes_.Write(fields->token_hash, *fields->key, *data);
     return Text(written ? kDoneText : kFailureText);
   } catch (const StorageError& error) {
     return StorageFailure(error);
@@ -121,7 +131,16 @@ Answer StorageService::WriteData(const Form& form) {
 }
 
 Answer StorageService::RemoveKey(const Form& form) {
-  return ChangeKey(form, &StorageConnection::RemoveKey);
+  const auto fields = ReadKeyFields(form);
+  if (!fields) return BadRequest();
+  try {
+    const bool known = pool_.Run([&](StorageConnection& db) {
+      return db.RemoveKey(fields->token_hash, *fields->key) || db.HasUser(fields->token_hash);
+    });
+    return Text(known ? kDoneText : kFailureText);
+  } catch (const StorageError& error) {
+    return StorageFailure(error);
+  }
 }
 
 Answer StorageService::Time() {

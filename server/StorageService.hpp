@@ -10,6 +10,7 @@
 #include "engine/time/Clock.hpp"
 #include "server/ConnectionPool.hpp"
 #include "server/FormDecoder.hpp"
+#include "server/GroupCommit.hpp"
 #include "server/StorageBackend.hpp"
 
 namespace storage {
@@ -40,10 +41,14 @@ struct Answer {
 class StorageService {
  public:
   // `connections`: how many requests may use the database at once (one per worker).
+  // `quotas`: what one token may keep; a request beyond it is answered with the failure text.
   // `clock`: where the time request takes the local date and time from; it must outlive
   // the service.
   StorageService(StorageBackend& backend, std::size_t connections, const engine::Clock& clock,
-                 LogSink log);
+                 LogSink log, Quotas quotas = {});
+
+  // True when a request of the service has that path.
+  static bool HasPath(std::string_view path);
 
   // The answer to a form posted to `path`, or nothing when no request has that path.
   std::optional<Answer> Handle(std::string_view path, const Form& form);
@@ -59,9 +64,9 @@ class StorageService {
   ConnectionPool pool_;
   const engine::Clock& clock_;
   LogSink log_;
+  Quotas quotas_;
+  GroupCommit writes_;
 
-  using KeyChange = bool (StorageConnection::*)(std::string_view, std::string_view);
-  Answer ChangeKey(const Form& form, KeyChange change);
   Answer StorageFailure(const StorageError& error);
 };
 

@@ -1,7 +1,9 @@
 // farm-storage: the storage service the game saves to, as a program of its own.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,8 +26,22 @@ constexpr const char* kUsage =
     "                      ~/.pgpass (or the file PGPASSFILE names; owner-only, 0600)\n"
     "                      or from the PGPASSWORD environment variable.\n"
     "  --max-body BYTES    largest request body accepted (default 8388608)\n"
-    "  --threads N         worker threads = connections served at once, each with a\n"
-    "                      database connection of its own (default 32)\n"
+    "  --threads N         requests served at once, each on a worker with a database\n"
+    "                      connection of its own (default 32); open connections are\n"
+    "                      not tied to workers\n"
+    "  --request-timeout SECONDS  time a client has to send one whole request,\n"
+    "                      head and body (default 10)\n"
+    "  --idle-timeout SECONDS  time a kept-alive connection may wait for its next\n"
+    "                      request (default 5)\n"
+    "  --max-connections N connections open at once; more are closed as they come\n"
+    "                      (default 10000)\n"
+    "  --max-keys N        keys one token may keep (default 1000)\n"
+    "  --max-bytes BYTES   bytes of keys and values one token may keep\n"
+    "                      (default 33554432)\n"
+    "  --new-users-per-minute N  new tokens one client address may take per minute\n"
+    "                      (default 60; 0: no limit)\n"
+    "  --trusted-proxy ADDRESS  a reverse proxy in front of the service: for its\n"
+    "                      requests the client address is the last X-Forwarded-For entry\n"
     "  --help              this text\n"
     "Stops on SIGINT or SIGTERM after finishing the requests in flight.\n";
 
@@ -39,14 +55,24 @@ struct Arguments {
   std::exit(2);
 }
 
-std::size_t ReadCount(const std::string& option, const std::string& text) {
+std::size_t ReadCount(const std::string& option, const std::string& text, bool zero = false) {
   char* end = nullptr;
   errno = 0;
   const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-  if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || value == 0) {
-    Refuse(option + " needs a positive whole number, not \"" + text + "\"");
+  if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || (value == 0 && !zero)) {
+    Refuse(option + " needs a " + (zero ? "" : "positive ") + "whole number, not \"" + text + "\"");
   }
   return static_cast<std::size_t>(value);
+}
+
+std::chrono::milliseconds ReadSeconds(const std::string& option, const std::string& text) {
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || errno != 0 || !(value > 0) || value > 86400) {
+    Refuse(option + " needs a number of seconds, not \"" + text + "\"");
+  }
+  return std::chrono::milliseconds(static_cast<long long>(value * 1000 + 0.5));
 }
 
 void ReadListen(const std::string& text, storage::ServerOptions& options) {
@@ -84,6 +110,20 @@ Arguments ReadArguments(int argc, char** argv) {
       arguments.options.max_body = ReadCount(option, value);
     } else if (option == "--threads") {
       arguments.options.threads = ReadCount(option, value);
+    } else if (option == "--request-timeout") {
+      arguments.options.request_timeout = ReadSeconds(option, value);
+    } else if (option == "--idle-timeout") {
+      arguments.options.idle_timeout = ReadSeconds(option, value);
+    } else if (option == "--max-connections") {
+      arguments.options.max_connections = ReadCount(option, value);
+    } else if (option == "--max-keys") {
+      arguments.options.quotas.keys_per_token = ReadCount(option, value);
+    } else if (option == "--max-bytes") {
+      arguments.options.quotas.bytes_per_token = ReadCount(option, value);
+    } else if (option == "--new-users-per-minute") {
+      arguments.options.new_users.per_minute = ReadCount(option, value, true);
+    } else if (option == "--trusted-proxy") {
+      arguments.options.trusted_proxy = value;
     } else {
       Refuse("unknown option: " + option);
     }
@@ -104,6 +144,12 @@ int main(int argc, char** argv) {
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  // Every connection is a file descriptor: take all the system allows this process.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
 
   try {
     if (arguments.database.empty()) {

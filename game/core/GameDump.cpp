@@ -1,10 +1,12 @@
 #include "game/core/GameDump.hpp"
 
 #include "game/actions/ActionsDump.hpp"
+#include "game/actions/MachineryDump.hpp"
 #include "game/farm/FarmDump.hpp"
 #include "game/placement/PlacementDump.hpp"
 #include "game/progression/ProgressionDump.hpp"
 #include "game/shop/ShopDump.hpp"
+#include "game/tasks/TasksDump.hpp"
 
 namespace farm {
 
@@ -14,6 +16,8 @@ void AddGameDump(engine::StateDump& dump) {
   AddPlacementDump(dump);
   AddShopDump(dump);
   AddActionsDump(dump);
+  AddTasksDump(dump);
+  AddMachineryDump(dump);
 }
 
 }  // namespace farm

@@ -1,11 +1,13 @@
 #include "game/core/GameTypes.hpp"
 
 #include "game/actions/ActionsTypes.hpp"
+#include "game/actions/MachineryTypes.hpp"
 #include "game/core/CoreTypes.hpp"
 #include "game/farm/FarmTypes.hpp"
 #include "game/placement/PlacementTypes.hpp"
 #include "game/progression/ProgressionTypes.hpp"
 #include "game/shop/ShopTypes.hpp"
+#include "game/tasks/TasksTypes.hpp"
 #include "game/ui/WindowTypes.hpp"
 
 namespace farm {
@@ -18,6 +20,8 @@ void RegisterGameTypes(engine::ContentTypes& types) {
   RegisterShopTypes(types);
   RegisterWindowTypes(types);
   RegisterActionsTypes(types);
+  RegisterTasksTypes(types);
+  RegisterMachineryTypes(types);
 }
 
 }  // namespace farm

@@ -54,9 +54,9 @@ class FlakyConnection final : public StorageConnection {
     After();
     return has;
   }
-  bool CreateKey(std::string_view token_hash, std::string_view key) override {
+  bool CreateKey(std::string_view token_hash, std::string_view key, const Quotas& quotas) override {
     Before();
-    const bool created = real_->CreateKey(token_hash, key);
+    const bool created = real_->CreateKey(token_hash, key, quotas);
     After();
     return created;
   }
@@ -66,12 +66,10 @@ class FlakyConnection final : public StorageConnection {
     After();
     return stored;
   }
-  bool WriteValue(std::string_view token_hash, std::string_view key,
-                  std::string_view value) override {
+  void WriteValues(std::span<KeyWrite> writes, const Quotas& quotas) override {
     Before();
-    const bool written = real_->WriteValue(token_hash, key, value);
+    real_->WriteValues(writes, quotas);
     After();
-    return written;
   }
   bool RemoveKey(std::string_view token_hash, std::string_view key) override {
     Before();

@@ -111,7 +111,7 @@ TEST_P(OneWorkerServerTest, LogFiguresBelongToTheRequestTheyAreLoggedFor) {
   ASSERT_EQ(Post("/api/tools/time", {}).status, 200);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-  // A request line the library refuses before routing: the time since the request before
+  // A request line refused while it is read: the time since the request before
   // is not its duration.
   {
     RawConnection connection(Port());

@@ -1,0 +1,614 @@
+// The service's HTTP/1.1 server: event loops over non-blocking sockets, deadlines on every
+// request, and a worker pool for the handler.
+#include "server/HttpServer.hpp"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <queue>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+
+#include "server/WorkerPool.hpp"
+
+namespace storage {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint64_t kListenerId = 0;
+constexpr std::uint64_t kWakeId = 1;
+constexpr std::size_t kReadChunk = 64 * 1024;
+// One connection reads at most this much per wake-up, so a fast client can't hold its loop.
+constexpr std::size_t kReadPerWake = 256 * 1024;
+// After its last answer a connection is shut for writing and read (and dropped) for this
+// long: closing at once, with the rest of a refused body unread, would reset the connection
+// and could lose the answer before the client reads it.
+// What is read in that time is bounded too: the rest of a body over the limit (which an
+// honest client sends before it reads the answer), or a little of anything else.
+constexpr std::chrono::milliseconds kLinger{1000};
+constexpr std::size_t kLingerBytes = 16 * 1024;
+constexpr std::chrono::milliseconds kAcceptPause{100};
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+
+const char* Reason(int status) {
+  switch (status) {
+    case 200:
+      return "OK";
+    case 400:
+      return "Bad Request";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 413:
+      return "Content Too Large";
+    case 414:
+      return "URI Too Long";
+    case 415:
+      return "Unsupported Media Type";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
+    case 501:
+      return "Not Implemented";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Unknown";
+  }
+}
+
+std::string Serialize(const HttpResponse& response, bool close, bool http_1_0) {
+  std::string out;
+  out.reserve(160 + response.body.size());
+  out += "HTTP/1.1 ";
+  out += std::to_string(response.status);
+  out += ' ';
+  out += Reason(response.status);
+  out += "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: ";
+  out += std::to_string(response.body.size());
+  out += "\r\n";
+  for (const auto& [name, value] : response.headers) {
+    out += name;
+    out += ": ";
+    out += value;
+    out += "\r\n";
+  }
+  if (close) {
+    out += "Connection: close\r\n";
+  } else if (http_1_0) {
+    out += "Connection: keep-alive\r\n";
+  }
+  out += "\r\n";
+  out += response.body;
+  return out;
+}
+
+std::string PeerAddress(const sockaddr_storage& address) {
+  char text[INET6_ADDRSTRLEN] = "";
+  if (address.ss_family == AF_INET) {
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof(text));
+    return text;
+  }
+  if (address.ss_family == AF_INET6) {
+    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+    inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof(text));
+    const std::string_view mapped = "::ffff:";
+    std::string_view shown(text);
+    // An IPv4 client of a dual-stack socket is the same client as over IPv4.
+    if (shown.rfind(mapped, 0) == 0 && shown.find('.') != std::string_view::npos) {
+      shown.remove_prefix(mapped.size());
+    }
+    return std::string(shown);
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+class HttpServer::EventLoop {
+ public:
+  EventLoop(HttpServer& server, WorkerPool& workers) : server_(server), workers_(workers) {
+    epoll_ = epoll_create1(EPOLL_CLOEXEC);
+    wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (epoll_ < 0 || wake_ < 0) {
+      Release();
+      throw std::runtime_error("can't create an event loop");
+    }
+    Watch(server_.listener_, kListenerId, EPOLLIN | EPOLLEXCLUSIVE);
+    Watch(wake_, kWakeId, EPOLLIN);
+  }
+  ~EventLoop() {
+    for (auto& [id, connection] : connections_) {
+      if (!connection->closed) Close(*connection);
+    }
+    Release();
+  }
+  EventLoop(const EventLoop&) = delete;
+  EventLoop& operator=(const EventLoop&) = delete;
+
+  void Run();
+  void Wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof(one));
+  }
+
+ private:
+  enum class Phase { Reading, Working, Writing, Lingering };
+
+  struct Connection {
+    int fd = -1;
+    std::uint64_t id = 0;
+    std::string peer;
+    RequestParser parser;
+    Phase phase = Phase::Reading;
+    // Bytes that came after the request being served: the start of the next one.
+    std::string leftover;
+    std::string out;
+    std::size_t out_sent = 0;
+    bool continue_sent = false;
+    bool close_after_write = false;
+    bool closed = false;
+    bool watched = false;
+    std::size_t linger_left = 0;
+    Clock::time_point deadline = Clock::time_point::max();
+
+    explicit Connection(const HttpLimits& limits) : parser(limits) {}
+  };
+
+  struct Completion {
+    std::uint64_t id;
+    HttpResponse response;
+    double ms;
+  };
+
+  struct Deadline {
+    Clock::time_point at;
+    std::uint64_t id;
+    bool operator>(const Deadline& other) const { return at > other.at; }
+  };
+
+  void Watch(int fd, std::uint64_t id, std::uint32_t events) {
+    epoll_event event{};
+    event.events = events;
+    event.data.u64 = id;
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
+  }
+  void WatchFor(Connection& connection, std::uint32_t events) {
+    epoll_event event{};
+    // A half-close is news only to a connection that reads: one that writes would be told
+    // of it again and again until its answer is out.
+    event.events = (events & EPOLLIN) ? events | EPOLLRDHUP : events;
+    event.data.u64 = connection.id;
+    epoll_ctl(epoll_, connection.watched ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, connection.fd, &event);
+    connection.watched = true;
+  }
+  void Unwatch(Connection& connection) {
+    if (connection.watched) epoll_ctl(epoll_, EPOLL_CTL_DEL, connection.fd, nullptr);
+    connection.watched = false;
+  }
+  void SetDeadline(Connection& connection, Clock::time_point at) {
+    connection.deadline = at;
+    if (at != Clock::time_point::max()) deadlines_.push({at, connection.id});
+  }
+  void Release() {
+    if (epoll_ >= 0) close(epoll_);
+    if (wake_ >= 0) close(wake_);
+    epoll_ = wake_ = -1;
+  }
+
+  int NextTimeout() const;
+  void Accept();
+  void OnEvent(std::uint64_t id, std::uint32_t events);
+  void Read(Connection& connection);
+  // False once the connection no longer reads (its request is complete, refused or closed).
+  bool Consume(Connection& connection, std::string_view bytes);
+  void Dispatch(Connection& connection);
+  void TakeCompletions();
+  void Respond(Connection& connection, const HttpResponse& response, double ms, bool refused);
+  void Refuse(Connection& connection, int status);
+  void Write(Connection& connection);
+  void NextRequest(Connection& connection);
+  void Linger(Connection& connection);
+  void Expire(Clock::time_point now);
+  void BeginStop();
+  void Close(Connection& connection);
+
+  HttpServer& server_;
+  WorkerPool& workers_;
+  int epoll_ = -1;
+  int wake_ = -1;
+  // While set, the listener is out of this loop's watch until then.
+  std::optional<Clock::time_point> accept_resumes_;
+  std::uint64_t next_id_ = 2;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
+  std::vector<std::uint64_t> closed_;
+  std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines_;
+  bool stop_seen_ = false;
+  std::mutex completions_mutex_;
+  std::vector<Completion> completions_;
+};
+
+void HttpServer::EventLoop::Run() {
+  std::array<epoll_event, 256> events{};
+  for (;;) {
+    const int count =
+        epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), NextTimeout());
+    if (count < 0 && errno != EINTR) break;
+    for (int i = 0; i < count; ++i) {
+      const std::uint64_t id = events[static_cast<std::size_t>(i)].data.u64;
+      if (id == kListenerId) {
+        Accept();
+      } else if (id == kWakeId) {
+        std::uint64_t ignored = 0;
+        [[maybe_unused]] const ssize_t got = read(wake_, &ignored, sizeof(ignored));
+      } else {
+        OnEvent(id, events[static_cast<std::size_t>(i)].events);
+      }
+    }
+    TakeCompletions();
+    Expire(Clock::now());
+    if (accept_resumes_ && Clock::now() >= *accept_resumes_ && !server_.stopping_) {
+      accept_resumes_.reset();
+      Watch(server_.listener_, kListenerId, EPOLLIN | EPOLLEXCLUSIVE);
+    }
+    if (server_.stopping_ && !stop_seen_) BeginStop();
+    for (const std::uint64_t id : closed_) connections_.erase(id);
+    closed_.clear();
+    if (stop_seen_ && connections_.empty()) break;
+  }
+}
+
+int HttpServer::EventLoop::NextTimeout() const {
+  constexpr int kLongest = 1000;
+  if (deadlines_.empty()) return kLongest;
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadlines_.top().at - Clock::now());
+  return static_cast<int>(std::clamp<long long>(left.count() + 1, 0, kLongest));
+}
+
+void HttpServer::EventLoop::Accept() {
+  // A few at a time, so that the other loops take their share of a burst.
+  for (int i = 0; i < 64 && !server_.stopping_; ++i) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    const int fd = accept4(server_.listener_, reinterpret_cast<sockaddr*>(&address), &length,
+                           SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // Out of descriptors or memory: the waiting connection would wake the loop again at
+        // once, for ever. It waits in the backlog while this loop rests from accepting.
+        epoll_ctl(epoll_, EPOLL_CTL_DEL, server_.listener_, nullptr);
+        accept_resumes_ = Clock::now() + kAcceptPause;
+      }
+      return;
+    }
+    if (server_.connections_ >= server_.options_.max_connections) {
+      close(fd);
+      continue;
+    }
+    ++server_.connections_;
+    const int yes = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+    auto connection = std::make_unique<Connection>(server_.options_.limits);
+    connection->fd = fd;
+    connection->id = next_id_++;
+    connection->peer = PeerAddress(address);
+    WatchFor(*connection, EPOLLIN);
+    SetDeadline(*connection, Clock::now() + server_.options_.idle_timeout);
+    connections_.emplace(connection->id, std::move(connection));
+  }
+}
+
+void HttpServer::EventLoop::OnEvent(std::uint64_t id, std::uint32_t events) {
+  const auto found = connections_.find(id);
+  if (found == connections_.end() || found->second->closed) return;
+  Connection& connection = *found->second;
+  // Whatever woke a connection that is writing (room to write, or a hang-up), the next send
+  // tells which; one that is reading reads, and a closed or broken socket shows there.
+  if (connection.phase == Phase::Writing) {
+    Write(connection);
+  } else if (connection.phase == Phase::Reading || connection.phase == Phase::Lingering) {
+    if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) Read(connection);
+  }
+}
+
+void HttpServer::EventLoop::Read(Connection& connection) {
+  char buffer[kReadChunk];
+  std::size_t total = 0;
+  while (total < kReadPerWake && !connection.closed) {
+    const ssize_t got = recv(connection.fd, buffer, sizeof(buffer), 0);
+    if (got > 0) {
+      total += static_cast<std::size_t>(got);
+      if (!Consume(connection, std::string_view(buffer, static_cast<std::size_t>(got)))) return;
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    // The client closed (or broke) the connection: a request it didn't finish is dropped.
+    Close(connection);
+    return;
+  }
+}
+
+bool HttpServer::EventLoop::Consume(Connection& connection, std::string_view bytes) {
+  if (connection.phase == Phase::Lingering) {
+    if (bytes.size() > connection.linger_left) {
+      Close(connection);
+      return false;
+    }
+    connection.linger_left -= bytes.size();
+    return true;
+  }
+  RequestParser& parser = connection.parser;
+  const bool was_started = parser.Started();
+  const std::size_t used = parser.Feed(bytes);
+  if (!was_started && parser.Started()) {
+    SetDeadline(connection, Clock::now() + server_.options_.request_timeout);
+  }
+  switch (parser.Current()) {
+    case RequestParser::State::Failed:
+      Refuse(connection, parser.FailureStatus());
+      return false;
+    case RequestParser::State::Complete:
+      connection.leftover.assign(bytes.substr(used));
+      Dispatch(connection);
+      return false;
+    default:
+      break;
+  }
+  if (parser.HeadComplete() && parser.Request().expects_continue && !connection.continue_sent) {
+    connection.continue_sent = true;
+    // Short enough for any socket buffer; a client that doesn't read it sends its body anyway.
+    [[maybe_unused]] const ssize_t sent =
+        send(connection.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+  }
+  return true;
+}
+
+void HttpServer::EventLoop::Dispatch(Connection& connection) {
+  connection.phase = Phase::Working;
+  // No deadline while the service works: the time is the service's, not the client's.
+  connection.deadline = Clock::time_point::max();
+  Unwatch(connection);
+  // The connection outlives the work: nothing closes a connection that is working.
+  const HttpRequest* request = &connection.parser.Request();
+  workers_.Post([this, request, id = connection.id, peer = connection.peer] {
+    const auto started = Clock::now();
+    HttpResponse response;
+    try {
+      response = server_.handler_(*request, peer);
+    } catch (...) {
+      response = {500, server_.options_.refusal_body, {}};
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    {
+      std::lock_guard lock(completions_mutex_);
+      completions_.push_back({id, std::move(response), ms});
+    }
+    Wake();
+  });
+}
+
+void HttpServer::EventLoop::TakeCompletions() {
+  std::vector<Completion> done;
+  {
+    std::lock_guard lock(completions_mutex_);
+    done.swap(completions_);
+  }
+  for (const Completion& completion : done) {
+    const auto found = connections_.find(completion.id);
+    if (found == connections_.end()) continue;
+    Respond(*found->second, completion.response, completion.ms, false);
+  }
+}
+
+void HttpServer::EventLoop::Respond(Connection& connection, const HttpResponse& response, double ms,
+                                    bool refused) {
+  const HttpRequest& request = connection.parser.Request();
+  // A refused request leaves the connection out of step: nothing after it can be read.
+  const bool close = refused || !request.keep_alive || server_.stopping_;
+  connection.out = Serialize(response, close, request.http_1_0);
+  connection.out_sent = 0;
+  connection.close_after_write = close;
+  connection.linger_left =
+      kLingerBytes + (response.status == 413 ? server_.options_.limits.body : 0);
+  if (server_.logger_) {
+    server_.logger_({request, response, request.content_length.value_or(request.body.size()), ms});
+  }
+  connection.phase = Phase::Writing;
+  SetDeadline(connection, Clock::now() + server_.options_.request_timeout);
+  Write(connection);
+}
+
+void HttpServer::EventLoop::Refuse(Connection& connection, int status) {
+  Respond(connection, {status, server_.options_.refusal_body, {}}, 0, true);
+}
+
+void HttpServer::EventLoop::Write(Connection& connection) {
+  while (connection.out_sent < connection.out.size()) {
+    const ssize_t sent = send(connection.fd, connection.out.data() + connection.out_sent,
+                              connection.out.size() - connection.out_sent, MSG_NOSIGNAL);
+    if (sent > 0) {
+      connection.out_sent += static_cast<std::size_t>(sent);
+    } else if (sent < 0 && errno == EINTR) {
+      continue;
+    } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      WatchFor(connection, EPOLLOUT);
+      return;
+    } else {
+      Close(connection);
+      return;
+    }
+  }
+  std::string().swap(connection.out);
+  if (connection.close_after_write) {
+    Linger(connection);
+  } else {
+    NextRequest(connection);
+  }
+}
+
+void HttpServer::EventLoop::NextRequest(Connection& connection) {
+  connection.parser.Reset();
+  connection.continue_sent = false;
+  connection.phase = Phase::Reading;
+  SetDeadline(connection, Clock::now() + server_.options_.idle_timeout);
+  WatchFor(connection, EPOLLIN);
+  if (!connection.leftover.empty()) {
+    const std::string pending = std::move(connection.leftover);
+    connection.leftover.clear();
+    Consume(connection, pending);
+  }
+}
+
+void HttpServer::EventLoop::Linger(Connection& connection) {
+  shutdown(connection.fd, SHUT_WR);
+  connection.phase = Phase::Lingering;
+  connection.leftover.clear();
+  SetDeadline(connection, Clock::now() + std::min<std::chrono::milliseconds>(
+                                             kLinger, server_.options_.request_timeout));
+  WatchFor(connection, EPOLLIN);
+}
+
+void HttpServer::EventLoop::Expire(Clock::time_point now) {
+  while (!deadlines_.empty() && deadlines_.top().at <= now) {
+    const Deadline due = deadlines_.top();
+    deadlines_.pop();
+    const auto found = connections_.find(due.id);
+    if (found == connections_.end()) continue;
+    Connection& connection = *found->second;
+    // A deadline that was moved since leaves a stale entry behind: skip it.
+    if (connection.closed || connection.deadline != due.at) continue;
+    if (connection.phase == Phase::Reading && connection.parser.Started()) {
+      Refuse(connection, 408);
+    } else {
+      Close(connection);
+    }
+  }
+}
+
+void HttpServer::EventLoop::BeginStop() {
+  stop_seen_ = true;
+  epoll_ctl(epoll_, EPOLL_CTL_DEL, server_.listener_, nullptr);
+  // Connections waiting for a next request go now; a request begun is still answered.
+  for (auto& [id, connection] : connections_) {
+    if (!connection->closed && connection->phase == Phase::Reading &&
+        !connection->parser.Started() && connection->leftover.empty()) {
+      Close(*connection);
+    }
+  }
+}
+
+void HttpServer::EventLoop::Close(Connection& connection) {
+  if (connection.closed) return;
+  Unwatch(connection);
+  close(connection.fd);
+  connection.fd = -1;
+  connection.closed = true;
+  --server_.connections_;
+  closed_.push_back(connection.id);
+}
+
+HttpServer::HttpServer(HttpServerOptions options, Handler handler, Logger logger)
+    : options_(std::move(options)), handler_(std::move(handler)), logger_(std::move(logger)) {
+  if (options_.workers == 0) options_.workers = 1;
+  if (options_.event_loops == 0) options_.event_loops = 1;
+}
+
+HttpServer::~HttpServer() {
+  Stop();
+  if (listener_ >= 0) close(listener_);
+}
+
+int HttpServer::Listen() {
+  if (port_ >= 0) return port_;
+  const std::string where = options_.host + ":" + std::to_string(options_.port);
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const std::string port = std::to_string(options_.port);
+  if (getaddrinfo(options_.host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
+    throw std::runtime_error("can't listen on " + where + ": unknown address");
+  }
+  std::string failure = "no address";
+  for (addrinfo* address = found; address; address = address->ai_next) {
+    const int fd = socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                          address->ai_protocol);
+    if (fd < 0) continue;
+    // Plain SO_REUSEADDR, no SO_REUSEPORT: a second service must not share a port in use.
+    const int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    if (bind(fd, address->ai_addr, address->ai_addrlen) == 0 && listen(fd, options_.backlog) == 0) {
+      listener_ = fd;
+      break;
+    }
+    failure = std::strerror(errno);
+    close(fd);
+  }
+  freeaddrinfo(found);
+  if (listener_ < 0) throw std::runtime_error("can't listen on " + where + ": " + failure);
+  sockaddr_storage bound{};
+  socklen_t length = sizeof(bound);
+  getsockname(listener_, reinterpret_cast<sockaddr*>(&bound), &length);
+  port_ = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(bound).sin6_port
+                                            : reinterpret_cast<sockaddr_in&>(bound).sin_port);
+  return port_;
+}
+
+void HttpServer::Serve() {
+  Listen();
+  auto workers = std::make_unique<WorkerPool>(options_.workers);
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    for (std::size_t i = 0; i < options_.event_loops; ++i) {
+      loops_.push_back(std::make_unique<EventLoop>(*this, *workers));
+    }
+    serving_ = true;
+  }
+  std::vector<std::thread> threads;
+  for (std::size_t i = 1; i < loops_.size(); ++i) {
+    threads.emplace_back([loop = loops_[i].get()] { loop->Run(); });
+  }
+  loops_[0]->Run();
+  for (std::thread& thread : threads) thread.join();
+  // The workers go first: the last of them may still be waking its loop.
+  workers.reset();
+  std::lock_guard lock(mutex_);
+  loops_.clear();
+  serving_ = false;
+  served_changed_.notify_all();
+}
+
+void HttpServer::Stop() {
+  std::unique_lock lock(mutex_);
+  stopping_ = true;
+  // No new connections from here on; the loops finish what they hold.
+  if (listener_ >= 0) shutdown(listener_, SHUT_RDWR);
+  for (const auto& loop : loops_) loop->Wake();
+  served_changed_.wait(lock, [&] { return !serving_; });
+}
+
+}  // namespace storage

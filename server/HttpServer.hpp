@@ -1,0 +1,96 @@
+// The service's HTTP/1.1 server: a few event loops read and write every connection without
+// blocking, each request head and body has a deadline, and complete requests run on a pool
+// of worker threads. A slow or hostile client holds one socket and a bounded buffer, never a
+// thread, so it costs only itself.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/RequestParser.hpp"
+
+namespace storage {
+
+struct HttpResponse {
+  int status = 200;
+  std::string body;
+  // Extra headers besides the content type and length.
+  std::vector<std::pair<std::string, std::string>> headers;
+};
+
+struct HttpServerOptions {
+  std::string host = "127.0.0.1";
+  // 0: any free port.
+  int port = 3005;
+  HttpLimits limits;
+  // From a request's first byte to its last; a client that is slower is cut off.
+  std::chrono::milliseconds request_timeout{10000};
+  // How long a kept-alive connection may wait for its next request.
+  std::chrono::milliseconds idle_timeout{5000};
+  int backlog = 1024;
+  // Connections beyond this are closed as soon as they are accepted.
+  std::size_t max_connections = 10000;
+  // Threads that run the handler.
+  std::size_t workers = 32;
+  // Threads that read and write the connections.
+  std::size_t event_loops = 4;
+  // The body of the answers the server makes itself (a malformed or oversized request, a
+  // deadline passed, a handler that threw).
+  std::string refusal_body;
+};
+
+// What the log is told of each answered request.
+struct HttpExchange {
+  const HttpRequest& request;
+  const HttpResponse& response;
+  // The declared body length, or the bytes that came in.
+  std::size_t bytes_in = 0;
+  // Time the handler took; 0 for a request refused while it was read.
+  double ms = 0;
+};
+
+class HttpServer {
+ public:
+  // Runs on a worker thread; `peer` is the client's address. May throw: the client then
+  // gets a 500 with the failure text, and `on_error` hears why.
+  using Handler = std::function<HttpResponse(const HttpRequest& request, const std::string& peer)>;
+  using Logger = std::function<void(const HttpExchange&)>;
+
+  HttpServer(HttpServerOptions options, Handler handler, Logger logger);
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Binds and listens; returns the bound port. Throws std::runtime_error when it can't.
+  int Listen();
+  // Serves on the calling thread (and the other loops' threads) until Stop().
+  void Serve();
+  // Stops accepting at once, answers the requests already begun (within their deadline),
+  // closes idle connections, and returns once Serve() has returned. Any thread, any time.
+  void Stop();
+
+ private:
+  class EventLoop;
+
+  HttpServerOptions options_;
+  Handler handler_;
+  Logger logger_;
+  int listener_ = -1;
+  int port_ = -1;
+  std::atomic<bool> stopping_ = false;
+  std::atomic<std::size_t> connections_ = 0;
+  std::mutex mutex_;
+  std::condition_variable served_changed_;
+  bool serving_ = false;
+  std::vector<std::unique_ptr<EventLoop>> loops_;
+};
+
+}  // namespace storage
