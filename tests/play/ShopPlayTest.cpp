@@ -39,6 +39,7 @@ bool Looks(Rgb c, Rgb want) {
 }
 const Rgb kWindowCream{252, 240, 209};
 const Rgb kShopButtonOrange{255, 183, 77};
+const Rgb kContentPanel{237, 214, 168};
 
 class ShopRun : public ::testing::Test {
  protected:
@@ -69,6 +70,16 @@ TEST_F(ShopCropRoad, TheShopOpensOnItsCropsWithLockedEntriesAndFollowsTheTabs) {
   // The window shows where the plot was.
   EXPECT_FALSE(Looks(Shot(*run, "01_plot.png").At(900, 130), kWindowCream));
   EXPECT_TRUE(Looks(Shot(*run, "02_shop.png").At(900, 130), kWindowCream));
+  // The open shop covers the controls of the screen's edges drawn below it, the task rows and
+  // their button: its panel shows at their middle.
+  for (const char* path : {"TasksCanvas/TaskRows", "TasksCanvas/TasksOpenB"}) {
+    SCOPED_TRACE(path);
+    const nlohmann::json rect = Widget(open, path)["rect"];
+    ASSERT_TRUE(rect.is_array());
+    const int x = static_cast<int>(rect[0].get<double>() + rect[2].get<double>() / 2);
+    const int y = static_cast<int>(rect[1].get<double>() + rect[3].get<double>() / 2);
+    EXPECT_TRUE(Looks(Shot(*run, "02_shop.png").At(x, y), kContentPanel));
+  }
 
   const nlohmann::json beds = run->Dump("03_beds.json");
   EXPECT_EQ(beds["shop"]["subSection"], "SubBeds");
