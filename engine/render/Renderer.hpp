@@ -19,6 +19,8 @@
 
 #include "engine/render/DrawOrder.hpp"
 #include "engine/render/Painter.hpp"
+#include "engine/render/ScreenRect.hpp"
+#include "engine/render/SpriteGrid.hpp"
 #include "engine/render/Status.hpp"
 #include "engine/scene/FrameSystem.hpp"
 #include "engine/scene/Vector.hpp"
@@ -32,7 +34,9 @@ namespace engine {
 
 class Camera;
 class FontCache;
+class ScaledTextureCache;
 class Scene;
+class SceneObject;
 class SpriteRenderer;
 class TextureCache;
 
@@ -51,6 +55,12 @@ class Renderer : public FrameSystem {
   Renderer& operator=(const Renderer&) = delete;
 
   void DrawStep(Scene& scene) override { DrawFrame(scene); }
+  // The sprite renderers of the scene it serves, filed by place (see SpriteGrid.hpp).
+  void Attached(Scene& scene) override;
+  void ComponentAdded(Component& component) override;
+  void ComponentChanged(Component& component) override;
+  void ComponentGone(Component& component) override;
+  void ObjectChanged(SceneObject& object) override;
   // Draws one frame of `scene` (and shows it in the window, if any).
   void DrawFrame(Scene& scene);
 
@@ -69,13 +79,16 @@ class Renderer : public FrameSystem {
   // Sprites drawn in the last frame.
   std::size_t spritesDrawn() const { return sprites_drawn_; }
   FontCache& fonts() { return *fonts_; }
+  // The copies of textures at their drawn sizes, as of the last frame.
+  const ScaledTextureCache& scaledTextures() const { return painter_->scaledTextures(); }
 
  private:
   Renderer();
   Status MakeFrame(int width, int height);
   void SyncWindowSize();
   void DrawSprites(Scene& scene, const Camera& camera);
-  void DrawSprite(const SpriteRenderer& renderer, Vec3 position, const Camera& camera);
+  void Consider(const SpriteRenderer& renderer, std::size_t order, const Camera& camera,
+                float units_per_pixel, Vec2 screen);
   void Present();
 
   struct WindowDeleter {
@@ -97,7 +110,9 @@ class Renderer : public FrameSystem {
   struct Visible {
     DrawKey key;
     const SpriteRenderer* renderer;
-    Vec3 position;
+    ScreenRect dest;
+    bool flip_x;
+    bool flip_y;
   };
 
   bool video_started_ = false;
@@ -114,6 +129,11 @@ class Renderer : public FrameSystem {
   std::vector<Pass> passes_;
   DrawPassId last_pass_id_ = 0;
   std::vector<Visible> visible_;
+  // The scene this renderer is a service of, and its sprites by place; a frame of any other
+  // scene looks at every sprite.
+  const Scene* attached_ = nullptr;
+  std::unique_ptr<SpriteGrid> grid_;
+  std::vector<SpriteGrid::Found> found_;
   std::size_t sprites_drawn_ = 0;
 };
 

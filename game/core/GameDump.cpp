@@ -3,6 +3,7 @@
 #include "game/actions/ActionsDump.hpp"
 #include "game/actions/MachineryDump.hpp"
 #include "game/farm/FarmDump.hpp"
+#include "game/inventory/InventoryDump.hpp"
 #include "game/placement/PlacementDump.hpp"
 #include "game/progression/ProgressionDump.hpp"
 #include "game/shop/ShopDump.hpp"
@@ -18,6 +19,7 @@ void AddGameDump(engine::StateDump& dump) {
   AddActionsDump(dump);
   AddTasksDump(dump);
   AddMachineryDump(dump);
+  AddInventoryDump(dump);
 }
 
 }  // namespace farm

@@ -4,6 +4,7 @@
 #include "game/actions/MachineryTypes.hpp"
 #include "game/core/CoreTypes.hpp"
 #include "game/farm/FarmTypes.hpp"
+#include "game/inventory/InventoryTypes.hpp"
 #include "game/placement/PlacementTypes.hpp"
 #include "game/progression/ProgressionTypes.hpp"
 #include "game/shop/ShopTypes.hpp"
@@ -22,6 +23,7 @@ void RegisterGameTypes(engine::ContentTypes& types) {
   RegisterActionsTypes(types);
   RegisterTasksTypes(types);
   RegisterMachineryTypes(types);
+  RegisterInventoryTypes(types);
 }
 
 }  // namespace farm
