@@ -71,8 +71,9 @@ TEST_F(ShopCropRoad, TheShopOpensOnItsCropsWithLockedEntriesAndFollowsTheTabs) {
   EXPECT_FALSE(Looks(Shot(*run, "01_plot.png").At(900, 130), kWindowCream));
   EXPECT_TRUE(Looks(Shot(*run, "02_shop.png").At(900, 130), kWindowCream));
   // The open shop covers the controls of the screen's edges drawn below it, the task rows and
-  // their button: its panel shows at their middle.
-  for (const char* path : {"TasksCanvas/TaskRows", "TasksCanvas/TasksOpenB"}) {
+  // the bottom row's buttons: its panel shows at their middle.
+  for (const char* path : {"TasksCanvas/TaskRows", "TasksCanvas/TasksOpenB",
+                           "InventoryCanvas/WarehouseB", "InventoryCanvas/InventoryB"}) {
     SCOPED_TRACE(path);
     const nlohmann::json rect = Widget(open, path)["rect"];
     ASSERT_TRUE(rect.is_array());
