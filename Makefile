@@ -18,12 +18,15 @@ run: deps
 	cmake --build $(RUN_DIR) -j $(JOBS) --target farm
 	bash scripts/run-game.sh $(RUN_DIR)/app/farm $(ARGS)
 
-test: deps
-	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFARM_SANITIZE=ON -DFARM_BENCH=OFF
+test: deps web
+	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFARM_SANITIZE=ON -DFARM_BENCH=OFF \
+	    -DFARM_WEB_TESTS=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	@# The optimised build warns differently; make sure what make run plays still builds.
+	@# The optimised build warns differently; make sure what make run plays still builds. Its
+	@# farm-storage also serves the page to the browser test.
 	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF -DFARM_BENCH=OFF
 	cmake --build $(RUN_DIR) -j $(JOBS) --target farm farm-storage
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The browser build: build/web/ holds the page, its script, the wasm and the packed content.

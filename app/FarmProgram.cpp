@@ -14,6 +14,7 @@
 #include "engine/input/SdlPointerSource.hpp"
 #include "engine/input/StateDump.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/Network.hpp"
 #include "engine/platform/Preferences.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
@@ -22,6 +23,9 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/PainterBridge.hpp"
 #include "game/core/GameDump.hpp"
+#include "game/core/StorageAddress.hpp"
+#include "game/persistence/SaveManager.hpp"
+#include "game/persistence/StorageTransport.hpp"
 
 namespace farm::app {
 
@@ -30,6 +34,8 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60;
 // A real-time frame longer than this (a stall, a debugger) counts as this long.
 constexpr float kLongestFrame = 0.25f;
+// How often the loading screen is drawn while a saved game is rebuilt behind it.
+constexpr float kRebuildDrawInterval = 1.0f / 30;
 
 }  // namespace
 
@@ -61,9 +67,18 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
   } else {
     p.clock_ = std::make_unique<engine::SystemClock>();
   }
+  // The game's own service tells the time of the game's clock (simulated in scripted runs).
+  const std::shared_ptr<const engine::Clock> service_clock(p.clock_.get(),
+                                                           [](const engine::Clock*) {});
+  p.storage_ = EmbeddedStorage::Start(options.storage, options.dataDir, service_clock, error);
+  if (p.storage_ == nullptr) return nullptr;
+  engine::Network::SetServiceHost(p.storage_->host());
   p.scene_ = std::make_unique<engine::Scene>();
   engine::Scene& scene = *p.scene_;
   scene.SetClock(p.clock_.get());
+  scene.AddService(std::make_unique<StorageTransport>(p.storage_->baseAddress()));
+  // The task list's time request goes to the same service.
+  scene.AddService(std::make_unique<StorageAddress>(StorageAddress{p.storage_->baseAddress()}));
 
   // Services in frame order: the pointer source first (before the frame), physics (step 2),
   // drawing (step 7).
@@ -121,6 +136,8 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
     error = "cannot load the scene: " + loaded.Description();
     return nullptr;
   }
+
+  p.save_ = scene.FindComponent<SaveManager>();
 
   if (!options.script.empty()) {
     engine::Renderer* drawing = p.renderer_;
@@ -209,14 +226,29 @@ void FarmProgram::HandleEvents() {
   }
 }
 
+bool FarmProgram::Rebuilding() const {
+  return save_ && save_->rebuilding();
+}
+
+void FarmProgram::ChooseDrawing() {
+  const bool rebuilding = Rebuilding();
+  renderer_->SetSpritesShown(!rebuilding);
+  const auto now = std::chrono::steady_clock::now();
+  const bool draw = !rebuilding || !last_drawn_ ||
+                    now - *last_drawn_ >= std::chrono::duration<float>(kRebuildDrawInterval);
+  renderer_->SetDrawing(draw);
+  if (draw) last_drawn_ = now;
+}
+
 float FarmProgram::NextDelta() {
   if (options_.simClock) return kFrameTime;
   float delta = kFrameTime;
   if (last_frame_) {
 #ifndef __EMSCRIPTEN__
-    // Keep to about 60 frames a second in real time (the browser paces its animation frames).
+    // Keep to about 60 frames a second in real time (the browser paces its animation frames),
+    // except while a saved game is rebuilt one element a frame behind the loading screen.
     const auto due = *last_frame_ + std::chrono::duration<float>(kFrameTime);
-    if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+    if (!Rebuilding() && std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
 #endif
     const auto after = std::chrono::steady_clock::now();
     delta = std::min(kLongestFrame, std::chrono::duration<float>(after - *last_frame_).count());
@@ -253,6 +285,7 @@ bool FarmProgram::RunFrame() {
         return false;
     }
   }
+  ChooseDrawing();
   scene_->RunFrame(NextDelta());
   ++frames_run_;
   return true;

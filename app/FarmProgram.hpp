@@ -8,11 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "app/EmbeddedStorage.hpp"
 #include "app/Options.hpp"
 #include "app/ScriptRunner.hpp"
 #include "engine/scene/Scene.hpp"
 
 union SDL_Event;
+
+namespace farm {
+class SaveManager;
+}
 
 namespace engine {
 class Clock;
@@ -49,9 +54,15 @@ class FarmProgram {
   void HandleWindowEvent(const SDL_Event& event);
   void Stop(int code, std::string failure = {});
   float NextDelta();
+  // While a saved game is rebuilt behind the loading screen, frames run as fast as they can
+  // and only some of them draw the screen, without the plot under it.
+  bool Rebuilding() const;
+  void ChooseDrawing();
 
   Options options_;
   std::unique_ptr<engine::Clock> clock_;
+  // Outlives the scene: the quit hook's save still reaches it. Its time request reads clock_.
+  std::unique_ptr<EmbeddedStorage> storage_;
   std::unique_ptr<engine::Scene> scene_;
   engine::Renderer* renderer_ = nullptr;
   engine::SdlPointerSource* sdl_pointer_ = nullptr;
@@ -64,6 +75,8 @@ class FarmProgram {
   int exit_code_ = 0;
   std::string failure_;
   std::optional<std::chrono::steady_clock::time_point> last_frame_;
+  std::optional<std::chrono::steady_clock::time_point> last_drawn_;
+  engine::Ref<farm::SaveManager> save_;
 };
 
 }  // namespace farm::app

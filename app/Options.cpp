@@ -24,6 +24,20 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   return true;
 }
 
+// http:// or https:// and a host, with nothing after the port but an optional slash.
+bool IsServiceAddress(const std::string& url) {
+  std::string rest;
+  if (url.rfind("http://", 0) == 0) {
+    rest = url.substr(7);
+  } else if (url.rfind("https://", 0) == 0) {
+    rest = url.substr(8);
+  } else {
+    return false;
+  }
+  if (!rest.empty() && rest.back() == '/') rest.pop_back();
+  return !rest.empty() && rest.front() != ':' && rest.find_first_of("/?#@ ") == std::string::npos;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -34,6 +48,8 @@ std::string UsageText() {
          "  --script FILE     play a script ({\"steps\": [...]}) and stop at its end\n"
          "  --out DIR         where the script's screenshots and dumps are written\n"
          "  --data-dir DIR    preferences and local data (default: the user's directories)\n"
+         "  --storage URL     save to the storage service at URL (scheme, host and port);\n"
+         "                    default: the game's own service, its database in the data folder\n"
          "  --frames N        stop after N frames\n"
          "  --size WxH        the frame in pixels (default 1280x720)\n"
          "  --help            this text\n";
@@ -68,6 +84,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.out)) return fail("--out needs a directory");
     } else if (arg == "--data-dir") {
       if (!value(o.dataDir)) return fail("--data-dir needs a directory");
+    } else if (arg == "--storage") {
+      if (!value(o.storage) || !IsServiceAddress(o.storage))
+        return fail("--storage needs an address such as http://127.0.0.1:3005");
     } else if (arg == "--frames") {
       std::int64_t n = 0;
       if (!value(text) || !ParseCount(text, n)) return fail("--frames needs a whole number >= 0");

@@ -16,6 +16,8 @@ struct Options {
   std::string script;   // none: no scripted play
   std::string out;      // where screenshots and dumps go; none: they are refused
   std::string dataDir;  // none: the user's directories
+  // The storage service's base address (scheme, host and port); none: the game runs its own.
+  std::string storage;
   std::optional<std::int64_t> frames;
   int width = 1280;
   int height = 720;

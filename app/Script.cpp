@@ -31,6 +31,7 @@ const std::vector<KindName>& Kinds() {
       {"dump", Kind::Dump, {"file"}},
       {"pause", Kind::Pause, {}},
       {"quit", Kind::Quit, {}},
+      {"network", Kind::Network, {"reachable"}},
   };
   return kinds;
 }
@@ -149,6 +150,13 @@ class StepReader {
       case Kind::Dump:
         if (!step_.contains("file")) return Fail("missing \"file\"");
         return File(out.file, ".json");
+      case Kind::Network: {
+        if (!step_.contains("reachable") || !step_["reachable"].is_boolean())
+          return Fail("\"reachable\" must be true or false");
+        const json& v = step_["reachable"];
+        out.reachable = v.get<bool>();
+        return true;
+      }
       case Kind::Release:
       case Kind::Pause:
       case Kind::Quit:

@@ -12,13 +12,14 @@
 namespace farm::app {
 
 struct ScriptStep {
-  enum class Kind { Wait, Tap, Press, Move, Release, Hold, Screenshot, Dump, Pause, Quit };
+  enum class Kind { Wait, Tap, Press, Move, Release, Hold, Screenshot, Dump, Pause, Quit, Network };
   Kind kind = Kind::Wait;
   std::optional<int> frames;          // wait
   std::optional<double> seconds;      // wait, hold
   std::optional<engine::Vec2> point;  // tap/press "at", move "to"
   std::string target;                 // tap, press, hold: a scene object's name or path
   std::string file;                   // screenshot, dump
+  bool reachable = true;              // network: what the reachability query answers
   int index = 0;                      // place in the script, from 1, for messages
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/TargetPoint.hpp"
 #include "engine/input/StateDump.hpp"
+#include "engine/platform/Network.hpp"
 #include "engine/scene/Scene.hpp"
 
 namespace farm::app {
@@ -72,6 +73,10 @@ ScriptRunner::Status ScriptRunner::BeforeFrame() {
       case Kind::Quit:
         Next();
         return Status::Quit;
+      case Kind::Network:
+        engine::Network::SetOverride(step.reachable);
+        Next();
+        continue;
       case Kind::Wait:
         if (first) {
           phase_ = 1;

@@ -83,7 +83,9 @@ std::string Serialize(const HttpResponse& response, bool close, bool http_1_0) {
   out += std::to_string(response.status);
   out += ' ';
   out += Reason(response.status);
-  out += "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: ";
+  out += "\r\nContent-Type: ";
+  out += response.content_type;
+  out += "\r\nContent-Length: ";
   out += std::to_string(response.body.size());
   out += "\r\n";
   for (const auto& [name, value] : response.headers) {

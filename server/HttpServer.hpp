@@ -24,6 +24,7 @@ struct HttpResponse {
   std::string body;
   // Extra headers besides the content type and length.
   std::vector<std::pair<std::string, std::string>> headers;
+  std::string content_type = "text/plain; charset=utf-8";
 };
 
 struct HttpServerOptions {

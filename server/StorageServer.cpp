@@ -56,6 +56,7 @@ StorageServer::StorageServer(std::unique_ptr<StorageBackend> backend, ServerOpti
   if (!options_.log) options_.log = [](const std::string& line) { engine::Log::Line(line); };
   if (!options_.clock) options_.clock = std::make_shared<engine::SystemClock>();
   backend_description_ = backend_->Describe();
+  if (!options_.web_root.empty()) web_files_.emplace(options_.web_root);
   service_ = std::make_unique<StorageService>(*backend_, options_.threads, *options_.clock,
                                               options_.log, options_.quotas);
   http_ = std::make_unique<HttpServer>(
@@ -69,9 +70,10 @@ StorageServer::~StorageServer() {
 }
 
 HttpResponse StorageServer::Handle(const HttpRequest& request, const std::string& peer) {
+  if (web_files_ && request.method == "GET") return web_files_->Get(request.path);
   if (request.method != "POST") {
     HttpResponse refused = Failure(405);
-    refused.headers.emplace_back("Allow", "POST");
+    refused.headers.emplace_back("Allow", web_files_ ? "GET, POST" : "POST");
     return refused;
   }
   if (!StorageService::HasPath(request.path)) return Failure(404);

@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "engine/time/Clock.hpp"
 #include "server/HttpServer.hpp"
 #include "server/NewUserLimit.hpp"
+#include "server/StaticFiles.hpp"
 #include "server/StorageBackend.hpp"
 #include "server/StorageService.hpp"
 
@@ -52,6 +54,8 @@ struct ServerOptions {
   LogSink log;
   // Where the time request takes the local date and time from; the system clock when empty.
   std::shared_ptr<const engine::Clock> clock;
+  // A folder whose files are also served over GET (the game's browser build); none when empty.
+  std::string web_root;
 };
 
 class StorageServer {
@@ -87,6 +91,7 @@ class StorageServer {
   std::string backend_description_;
   std::unique_ptr<StorageService> service_;
   NewUserLimit new_users_;
+  std::optional<StaticFiles> web_files_;
   std::unique_ptr<HttpServer> http_;
   int port_ = -1;
   std::thread thread_;

@@ -42,6 +42,8 @@ constexpr const char* kUsage =
     "                      (default 60; 0: no limit)\n"
     "  --trusted-proxy ADDRESS  a reverse proxy in front of the service: for its\n"
     "                      requests the client address is the last X-Forwarded-For entry\n"
+    "  --web DIR           also serve DIR's files over GET (the game's browser build,\n"
+    "                      make web: build/web), on the same origin as the storage API\n"
     "  --help              this text\n"
     "Stops on SIGINT or SIGTERM after finishing the requests in flight.\n";
 
@@ -124,6 +126,8 @@ Arguments ReadArguments(int argc, char** argv) {
       arguments.options.new_users.per_minute = ReadCount(option, value, true);
     } else if (option == "--trusted-proxy") {
       arguments.options.trusted_proxy = value;
+    } else if (option == "--web") {
+      arguments.options.web_root = value;
     } else {
       Refuse("unknown option: " + option);
     }

@@ -14,6 +14,9 @@ class Collider : public ComponentOf<Collider> {
   static constexpr const char* kTypeName = "Collider";
   enum class Shape { Box, Circle, Polygon };
 
+  // The shape fields are read when the collider joins the scene and whenever it or its object
+  // changes (moves, switches, ...); after editing them on a collider in play, call
+  // ReportChanged().
   Shape shape = Shape::Box;
   Vec2 offset{};             // centre relative to the object's position
   Vec2 size{1, 1};           // box
@@ -21,7 +24,11 @@ class Collider : public ComponentOf<Collider> {
   std::vector<Vec2> points;  // polygon: convex, in either winding
 
   bool isTrigger() const { return is_trigger_; }
-  void SetTrigger(bool trigger) { is_trigger_ = trigger; }
+  void SetTrigger(bool trigger) {
+    if (trigger == is_trigger_) return;
+    is_trigger_ = trigger;
+    ReportChanged();
+  }
 
   template <class V>
   void Fields(V& v) {

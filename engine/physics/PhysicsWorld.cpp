@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/physics/Collider.hpp"
@@ -41,30 +43,31 @@ bool StillAttached(const Collider& collider) {
 struct PhysicsWorld::State {
   struct Proxy {
     Collider* collider = nullptr;
-    std::weak_ptr<Lifetime> life;
-    std::int32_t id = b2_nullNode;
+    std::int32_t id = b2_nullNode;  // in the tree while live
     WorldShape shape;
     bool trigger = false;
     bool body = false;
-    std::int64_t seen = 0;  // the step that last found the collider live
-    std::size_t order = 0;  // its place in scene order at that step
+    bool Queries() const { return id != b2_nullNode && (trigger || body); }
   };
   struct Pair {
     Collider* a = nullptr;  // a comes first in scene order
     Collider* b = nullptr;
     std::weak_ptr<Lifetime> life_a;
     std::weak_ptr<Lifetime> life_b;
-    std::size_t order_a = 0;
-    std::size_t order_b = 0;
     bool Alive() const { return !life_a.expired() && !life_b.expired(); }
   };
+  // Where a collider stands in scene order: its object's place, then its place on the object.
+  using Rank = std::pair<std::size_t, std::size_t>;
   using Key = std::pair<const Collider*, const Collider*>;
   static Key KeyOf(const Collider* a, const Collider* b) { return a < b ? Key{a, b} : Key{b, a}; }
 
   b2DynamicTree tree;
-  std::unordered_map<const Collider*, Proxy> proxies;  // node-based: tree user data stays valid
-  std::vector<Pair> pairs;                             // the pairs reported at the last step
-  std::int64_t step = 0;
+  std::unordered_map<const Component*, Proxy> proxies;  // node-based: tree user data stays valid
+  std::unordered_set<Proxy*> queriers;                  // live triggers and colliders with bodies
+  // Objects to look at again (they and everything below them), with their lifetimes: one may
+  // be gone by the time the world looks.
+  std::unordered_map<const SceneObject*, std::weak_ptr<Lifetime>> changed;
+  std::vector<Pair> pairs;  // the pairs reported at the last step
 
   // Broad-phase callback state (b2DynamicTree::Query calls QueryCallback).
   Proxy* querying = nullptr;
@@ -76,62 +79,72 @@ struct PhysicsWorld::State {
     if (other == self || &other->collider->object() == &self->collider->object()) return true;
     if (!(self->trigger || other->trigger) || !(self->body || other->body)) return true;
     // Both ends query the tree when both could start a pair: keep the pair once.
-    const bool other_queries = other->trigger || other->body;
-    if (other_queries && other->order < self->order) return true;
-    if (self->shape.Overlaps(other->shape)) {
-      candidates.emplace_back(self->order < other->order ? self : other,
-                              self->order < other->order ? other : self);
-    }
+    if (other->Queries() && std::less<Proxy*>()(other, self)) return true;
+    if (self->shape.Overlaps(other->shape)) candidates.emplace_back(self, other);
     return true;
   }
 
-  void Drop(std::unordered_map<const Collider*, Proxy>::iterator it) {
-    if (it->second.id != b2_nullNode) tree.DestroyProxy(it->second.id);
-    proxies.erase(it);
+  static Rank RankOf(const Scene& scene, const Collider& collider) {
+    const SceneObject& object = collider.object();
+    const auto& components = object.components();
+    std::size_t index = 0;
+    while (index < components.size() && components[index].get() != &collider) ++index;
+    return {scene.OrderOf(object), index};
   }
 
-  // Updates the tree from the scene; returns the live proxies in scene order.
-  std::vector<Proxy*> Sync(const Scene& scene) {
-    ++step;
-    std::vector<Proxy*> live;
-    for (SceneObject* object : scene.AllObjects()) {
-      if (object->GetComponent<Collider>() == nullptr || !object->activeInHierarchy()) continue;
-      const bool body = object->GetComponent<Body2D>() != nullptr;
-      for (Collider* collider : object->GetComponents<Collider>()) {
-        if (!collider->enabled()) continue;
-        WorldShape shape = WorldShape::Of(*collider);
-        if (!shape.valid()) continue;
-        auto it = proxies.find(collider);
-        // A collider at the address of one that has gone is a new collider.
-        if (it != proxies.end() && it->second.life.expired()) {
-          Drop(it);
-          it = proxies.end();
-        }
-        if (it == proxies.end()) {
-          it = proxies.emplace(collider, Proxy{}).first;
-          it->second.collider = collider;
-          it->second.life = collider->lifetime();
-        }
-        Proxy& proxy = it->second;
-        proxy.shape = shape;
-        proxy.trigger = collider->isTrigger();
-        proxy.body = body;
-        proxy.seen = step;
-        proxy.order = live.size();
-        if (proxy.id == b2_nullNode) {
-          proxy.id = tree.CreateProxy(shape.bounds(), &proxy);
-        } else {
-          tree.MoveProxy(proxy.id, shape.bounds(), b2Vec2(0, 0));
-        }
-        live.push_back(&proxy);
+  void Forget(Proxy& proxy) {
+    queriers.erase(&proxy);
+    if (proxy.id != b2_nullNode) tree.DestroyProxy(proxy.id);
+    proxy.id = b2_nullNode;
+  }
+
+  // Brings the proxies of the object's own colliders up to date.
+  void RefreshObject(SceneObject& object) {
+    bool has_collider = false;
+    for (const auto& c : object.components()) has_collider |= proxies.count(c.get()) != 0;
+    if (!has_collider) return;
+    const bool active = object.activeInHierarchy();
+    const bool body = object.GetComponent<Body2D>() != nullptr;
+    for (const auto& c : object.components()) {
+      auto it = proxies.find(c.get());
+      if (it == proxies.end()) continue;
+      Proxy& proxy = it->second;
+      const Collider& collider = *proxy.collider;
+      WorldShape shape;
+      if (active && !collider.Removed() && collider.enabled()) shape = WorldShape::Of(collider);
+      if (!shape.valid()) {
+        Forget(proxy);
+        continue;
+      }
+      proxy.shape = shape;
+      proxy.trigger = collider.isTrigger();
+      proxy.body = body;
+      if (proxy.id == b2_nullNode) {
+        proxy.id = tree.CreateProxy(shape.bounds(), &proxy);
+      } else {
+        tree.MoveProxy(proxy.id, shape.bounds(), b2Vec2(0, 0));
+      }
+      if (proxy.Queries()) {
+        queriers.insert(&proxy);
+      } else {
+        queriers.erase(&proxy);
       }
     }
-    for (auto it = proxies.begin(); it != proxies.end();) {
-      auto next = std::next(it);
-      if (it->second.seen != step) Drop(it);
-      it = next;
+  }
+
+  void RefreshBelow(SceneObject& object) {
+    RefreshObject(object);
+    for (const auto& child : object.children()) RefreshBelow(*child);
+  }
+
+  // Looks again at what changed since the last step or query.
+  void Sync() {
+    if (changed.empty()) return;
+    const auto work = std::move(changed);
+    changed.clear();
+    for (const auto& [object, life] : work) {
+      if (!life.expired()) RefreshBelow(const_cast<SceneObject&>(*object));
     }
-    return live;
   }
 };
 
@@ -139,29 +152,89 @@ PhysicsWorld::PhysicsWorld() : state_(std::make_unique<State>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::Attached(Scene& scene) {
+  for (Component* c : scene.components()) ComponentAdded(*c);
+}
+
+void PhysicsWorld::ComponentAdded(Component& component) {
+  if (auto* collider = dynamic_cast<Collider*>(&component)) {
+    state_->proxies[collider].collider = collider;
+    ObjectChanged(component.object());
+  }
+}
+
+void PhysicsWorld::ComponentChanged(Component& component) {
+  const auto* collider = dynamic_cast<const Collider*>(&component);
+  if ((collider != nullptr && state_->proxies.count(collider) != 0) ||
+      dynamic_cast<const Body2D*>(&component) != nullptr) {
+    ObjectChanged(component.object());
+  }
+}
+
+void PhysicsWorld::ComponentGone(Component& component) {
+  State& s = *state_;
+  if (auto* collider = dynamic_cast<Collider*>(&component)) {
+    auto it = s.proxies.find(collider);
+    if (it != s.proxies.end()) {
+      s.Forget(it->second);
+      s.proxies.erase(it);
+    }
+  } else if (dynamic_cast<Body2D*>(&component) != nullptr) {
+    ObjectChanged(component.object());
+  }
+}
+
+void PhysicsWorld::ObjectChanged(SceneObject& object) {
+  state_->changed[&object] = object.lifetime();
+}
+
+std::size_t PhysicsWorld::liveColliders() const {
+  std::size_t live = 0;
+  for (const auto& [collider, proxy] : state_->proxies) live += proxy.id != b2_nullNode ? 1 : 0;
+  return live;
+}
+
 void PhysicsWorld::PhysicsStep(Scene& scene) {
   State& s = *state_;
-  const std::vector<State::Proxy*> live = s.Sync(scene);
+  s.Sync();
 
   s.candidates.clear();
-  for (State::Proxy* proxy : live) {
-    if (!proxy->trigger && !proxy->body) continue;
+  for (State::Proxy* proxy : s.queriers) {
     s.querying = proxy;
     s.tree.Query(&s, proxy->shape.bounds());
   }
   s.querying = nullptr;
-  std::sort(s.candidates.begin(), s.candidates.end(), [](const auto& x, const auto& y) {
-    return std::make_pair(x.first->order, x.second->order) <
-           std::make_pair(y.first->order, y.second->order);
+  // Reports go in scene order of the pairs' colliders.
+  struct Ranked {
+    State::Rank a;
+    State::Rank b;
+    State::Proxy* first;
+    State::Proxy* second;
+  };
+  std::vector<Ranked> ranked;
+  ranked.reserve(s.candidates.size());
+  for (const auto& [x, y] : s.candidates) {
+    const State::Rank rx = State::RankOf(scene, *x->collider);
+    const State::Rank ry = State::RankOf(scene, *y->collider);
+    if (rx < ry) {
+      ranked.push_back({rx, ry, x, y});
+    } else {
+      ranked.push_back({ry, rx, y, x});
+    }
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) {
+    return std::make_pair(x.a, x.b) < std::make_pair(y.a, y.b);
   });
 
   std::vector<State::Pair> current;
   std::vector<State::Key> current_keys;
-  current.reserve(s.candidates.size());
-  current_keys.reserve(s.candidates.size());
-  for (const auto& [a, b] : s.candidates) {
-    current.push_back({a->collider, b->collider, a->life, b->life, a->order, b->order});
-    current_keys.push_back(State::KeyOf(a->collider, b->collider));
+  current.reserve(ranked.size());
+  current_keys.reserve(ranked.size());
+  for (const Ranked& r : ranked) {
+    Collider* a = r.first->collider;
+    Collider* b = r.second->collider;
+    current.push_back({a, b, a->lifetime(), b->lifetime()});
+    current_keys.push_back(State::KeyOf(a, b));
   }
   std::sort(current_keys.begin(), current_keys.end());
   std::vector<State::Pair> ended;
@@ -209,25 +282,43 @@ void PhysicsWorld::EndFrame(Scene&) {
 std::vector<Collider*> PhysicsWorld::OverlapPoint(const Scene& scene, Vec2 point) const {
   // Read from the scene as it stands now, not as of the last step: code that has just placed
   // an object (the rebuild of a saved game) finds it at once.
+  State& s = *state_;
+  s.Sync();
+  struct PointQuery {
+    State* state;
+    Vec2 point;
+    std::vector<State::Proxy*> found;
+    bool QueryCallback(std::int32_t id) {
+      auto* proxy = static_cast<State::Proxy*>(state->tree.GetUserData(id));
+      if (proxy->shape.Contains(point)) found.push_back(proxy);
+      return true;
+    }
+  };
+  PointQuery query{&s, point, {}};
+  b2AABB at;
+  at.lowerBound = b2Vec2(point.x, point.y);
+  at.upperBound = at.lowerBound;
+  s.tree.Query(&query, at);
+
   struct Hit {
     Collider* collider;
+    State::Rank rank;
     DrawKey key;
   };
   std::vector<Hit> hits;
-  std::size_t index = 0;
-  for (SceneObject* object : scene.AllObjects()) {
-    ++index;
-    if (object->GetComponent<Collider>() == nullptr || !object->activeInHierarchy()) continue;
-    for (Collider* collider : object->GetComponents<Collider>()) {
-      if (!collider->enabled() || !WorldShape::Of(*collider).Contains(point)) continue;
-      const SpriteRenderer* renderer = object->GetComponentInChildren<SpriteRenderer>();
-      const Vec3 position = object->transform().position();
-      hits.push_back(
-          {collider,
-           {renderer != nullptr ? renderer->sortingOrder() : 0, position.z, position.y, index}});
-    }
+  hits.reserve(query.found.size());
+  for (State::Proxy* proxy : query.found) {
+    const SceneObject& object = proxy->collider->object();
+    const SpriteRenderer* renderer = object.GetComponentInChildren<SpriteRenderer>();
+    const Vec3 position = object.transform().position();
+    const State::Rank rank = State::RankOf(scene, *proxy->collider);
+    hits.push_back(
+        {proxy->collider,
+         rank,
+         {renderer != nullptr ? renderer->sortingOrder() : 0, position.z, position.y, rank.first}});
   }
-  // Topmost first: what is drawn last lies on top.
+  // Topmost first: what is drawn last lies on top; ties go to the later in scene order.
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.rank < b.rank; });
   std::stable_sort(hits.begin(), hits.end(),
                    [](const Hit& a, const Hit& b) { return DrawsBefore(b.key, a.key); });
   std::vector<Collider*> out;

@@ -10,6 +10,10 @@
 // A pair whose object is destroyed or whose collider is removed ends at the end of that frame,
 // while both sides still exist. Hooks go to every created component of the collider's object,
 // switched on or off.
+//
+// The world keeps its own registry of the scene's colliders and a Box2D tree of the live ones;
+// the scene reports what changes (moves, switches, colliders and bodies coming and going), and
+// a step or a query looks again only at the objects that changed.
 #pragma once
 
 #include <memory>
@@ -21,7 +25,9 @@
 namespace engine {
 
 class Collider;
+class Component;
 class Scene;
+class SceneObject;
 
 class PhysicsWorld : public FrameSystem {
  public:
@@ -30,6 +36,11 @@ class PhysicsWorld : public FrameSystem {
 
   void PhysicsStep(Scene& scene) override;
   void EndFrame(Scene& scene) override;
+  void Attached(Scene& scene) override;
+  void ComponentAdded(Component& component) override;
+  void ComponentChanged(Component& component) override;
+  void ComponentGone(Component& component) override;
+  void ObjectChanged(SceneObject& object) override;
 
   // Every switched-on collider of an active object containing the point (edges included), as
   // the scene stands at the call, topmost first by the draw keys of DrawOrder.hpp taken in
@@ -39,6 +50,9 @@ class PhysicsWorld : public FrameSystem {
   std::vector<Collider*> OverlapPoint(const Scene& scene, Vec2 point) const;
   // The first of those, or none.
   Collider* FirstAt(const Scene& scene, Vec2 point) const;
+  // Colliders in the world's tree (switched on, on active objects, with a valid shape), as of
+  // the last step or query.
+  std::size_t liveColliders() const;
 
  private:
   struct State;

@@ -1,5 +1,10 @@
-// Reachability from the interfaces of the machine (getifaddrs).
+// Reachability from the interfaces of the machine (getifaddrs); in the browser build, from
+// the browser's own word (navigator.onLine).
 #include "engine/platform/Network.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -70,6 +75,9 @@ bool Network::IsLoopbackHost(std::string_view host) {
 }
 
 bool Network::HasNonLoopbackInterface() {
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool found = false;
@@ -82,6 +90,7 @@ bool Network::HasNonLoopbackInterface() {
   }
   freeifaddrs(list);
   return found;
+#endif
 }
 
 }  // namespace engine

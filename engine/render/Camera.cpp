@@ -24,12 +24,17 @@ Vec3 Camera::WorldToScreen(Vec3 world) const {
 }
 
 Camera* Camera::Main(const Scene& scene) {
-  for (SceneObject* object : scene.AllObjects()) {
-    if (!object->activeInHierarchy()) continue;
-    Camera* camera = object->GetComponent<Camera>();
-    if (camera != nullptr && camera->enabled()) return camera;
+  // From the scene's few cameras, not from a walk over every object.
+  Camera* main = nullptr;
+  for (Camera* camera : scene.ComponentsOfType<Camera>()) {
+    if (!camera->enabled() || !camera->object().activeInHierarchy()) continue;
+    // An object's first camera stands for it.
+    if (camera->object().GetComponent<Camera>() != camera) continue;
+    if (main == nullptr || scene.OrderOf(camera->object()) < scene.OrderOf(main->object())) {
+      main = camera;
+    }
   }
-  return nullptr;
+  return main;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/render/ColorBytes.hpp"
 #include "engine/render/FontCache.hpp"
+#include "engine/render/ScaledTextureCache.hpp"
 #include "engine/render/TextCache.hpp"
 #include "engine/render/TextLayout.hpp"
 #include "engine/render/Texture.hpp"
@@ -40,7 +41,8 @@ Painter::Painter(SDL_Renderer& device, TextureCache& textures, FontCache& fonts)
     : device_(&device),
       textures_(&textures),
       fonts_(&fonts),
-      text_cache_(std::make_unique<TextCache>(device)) {}
+      text_cache_(std::make_unique<TextCache>(device)),
+      scaled_(std::make_unique<ScaledTextureCache>(device)) {}
 
 Painter::~Painter() = default;
 
@@ -88,15 +90,24 @@ void Painter::DrawSprite(const Sprite& sprite, const ScreenRect& dest, Color tin
 void Painter::DrawTexture(const Texture& texture, PixelRect source, const ScreenRect& dest,
                           Color tint, bool flip_x, bool flip_y) {
   if (dest.Empty() || tint.a <= 0 || clip().Empty()) return;
-  SDL_Texture* device_copy = textures_->Get(texture);
-  if (device_copy == nullptr) return;
   if (source.w <= 0 || source.h <= 0) source = {0, 0, texture.width(), texture.height()};
-  Tint(device_copy, tint);
-  const SDL_Rect src{source.x, source.y, source.w, source.h};
-  const SDL_FRect dst = ToSdl(dest);
-  const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(device_, device_copy, &src, &dst, 0.0, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  // The pixels the software device would cover (it truncates), so a copy made at this size
+  // lands exactly where a scaled blit would have.
+  const SDL_Rect dst{static_cast<int>(dest.x), static_cast<int>(dest.y), static_cast<int>(dest.w),
+                     static_cast<int>(dest.h)};
+  if (dst.w <= 0 || dst.h <= 0) return;
+  if (dst.w == source.w && dst.h == source.h && !flip_x && !flip_y) {
+    SDL_Texture* device_copy = textures_->Get(texture);
+    if (device_copy == nullptr) return;
+    Tint(device_copy, tint);
+    const SDL_Rect src{source.x, source.y, source.w, source.h};
+    SDL_RenderCopy(device_, device_copy, &src, &dst);
+    return;
+  }
+  SDL_Texture* scaled = scaled_->Get(texture, source, dst.w, dst.h, flip_x, flip_y);
+  if (scaled == nullptr) return;
+  Tint(scaled, tint);
+  SDL_RenderCopy(device_, scaled, nullptr, &dst);
 }
 
 void Painter::DrawText(std::string_view utf8, const ScreenRect& box, const TextStyle& style) {
@@ -176,6 +187,7 @@ void Painter::EndFrame() {
   clips_.clear();
   ApplyClip();
   text_cache_->EndFrame();
+  scaled_->EndFrame();
 }
 
 }  // namespace engine

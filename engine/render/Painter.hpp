@@ -31,6 +31,7 @@ struct SDL_Renderer;
 namespace engine {
 
 class FontCache;
+class ScaledTextureCache;
 class Texture;
 class TextureCache;
 class TextCache;
@@ -71,6 +72,9 @@ class Painter {
   // The clip rectangle in force (the whole screen when none is pushed).
   ScreenRect clip() const;
 
+  // The copies of textures scaled to the sizes they were drawn at in this frame.
+  const ScaledTextureCache& scaledTextures() const { return *scaled_; }
+
   // Called by the renderer around each frame.
   void BeginFrame();
   void EndFrame();
@@ -82,6 +86,7 @@ class Painter {
   TextureCache* textures_;
   FontCache* fonts_;
   std::unique_ptr<TextCache> text_cache_;
+  std::unique_ptr<ScaledTextureCache> scaled_;
   std::vector<ScreenRect> clips_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/render/FontCache.hpp"
 #include "engine/render/SdlError.hpp"
 #include "engine/render/Sprite.hpp"
+#include "engine/render/SpriteGrid.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -40,7 +41,8 @@ void Renderer::TextureDeleter::operator()(SDL_Texture* t) const {
   SDL_DestroyTexture(t);
 }
 
-Renderer::Renderer() : fonts_(std::make_unique<FontCache>()) {}
+Renderer::Renderer()
+    : fonts_(std::make_unique<FontCache>()), grid_(std::make_unique<SpriteGrid>()) {}
 
 Renderer::~Renderer() {
   // Everything SDL made must go before the video subsystem stops.
@@ -148,7 +150,7 @@ void Renderer::DrawFrame(Scene& scene) {
   SDL_RenderClear(device);
 
   sprites_drawn_ = 0;
-  if (camera != nullptr) DrawSprites(scene, *camera);
+  if (camera != nullptr && sprites_shown_) DrawSprites(scene, *camera);
 
   painter_->BeginFrame();
   const std::vector<Pass> passes = passes_;  // a pass may add or remove passes
@@ -160,45 +162,86 @@ void Renderer::DrawFrame(Scene& scene) {
   if (window_ != nullptr) Present();
 }
 
+void Renderer::Attached(Scene& scene) {
+  attached_ = &scene;
+  for (SpriteRenderer* renderer : scene.ComponentsOfType<SpriteRenderer>()) grid_->Add(*renderer);
+}
+
+void Renderer::ComponentAdded(Component& component) {
+  if (auto* renderer = dynamic_cast<SpriteRenderer*>(&component)) grid_->Add(*renderer);
+}
+
+void Renderer::ComponentChanged(Component& component) {
+  if (auto* renderer = dynamic_cast<const SpriteRenderer*>(&component)) {
+    grid_->RendererChanged(*renderer);
+  }
+}
+
+void Renderer::ComponentGone(Component& component) {
+  if (auto* renderer = dynamic_cast<const SpriteRenderer*>(&component)) grid_->Remove(*renderer);
+}
+
+void Renderer::ObjectChanged(SceneObject& object) {
+  grid_->ObjectChanged(object);
+}
+
 void Renderer::DrawSprites(Scene& scene, const Camera& camera) {
   visible_.clear();
-  const std::vector<Component*>& components = scene.components();
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    const auto* renderer = dynamic_cast<const SpriteRenderer*>(components[i]);
-    if (renderer == nullptr || !renderer->enabled()) continue;
-    const Sprite* sprite = renderer->sprite();
-    if (sprite == nullptr || sprite->texture() == nullptr || renderer->color().a <= 0) continue;
-    if (!renderer->object().activeInHierarchy()) continue;
-    const Vec3 position = renderer->transform().position();
-    visible_.push_back({{renderer->sortingOrder(), position.z, position.y, i}, renderer, position});
+  const float units_per_pixel = camera.UnitsPerPixel();
+  if (units_per_pixel <= 0) return;
+  const Vec2 screen = screenSize();
+  if (&scene == attached_) {
+    // Only the sprites filed near the view, one cell around it to spare.
+    const Vec2 a = camera.ScreenToWorld({0, 0});
+    const Vec2 b = camera.ScreenToWorld(screen);
+    const float margin = SpriteGrid::kCell;
+    found_.clear();
+    grid_->Query(std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin,
+                 std::max(a.x, b.x) + margin, std::max(a.y, b.y) + margin, found_);
+    for (const SpriteGrid::Found& f : found_) {
+      Consider(*f.renderer, f.order, camera, units_per_pixel, screen);
+    }
+  } else {
+    const std::vector<SpriteRenderer*>& renderers = scene.ComponentsOfType<SpriteRenderer>();
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+      Consider(*renderers[i], i, camera, units_per_pixel, screen);
+    }
   }
   std::sort(visible_.begin(), visible_.end(),
             [](const Visible& a, const Visible& b) { return DrawsBefore(a.key, b.key); });
-  for (const Visible& v : visible_) DrawSprite(*v.renderer, v.position, camera);
+  for (const Visible& v : visible_) {
+    const Sprite& sprite = *v.renderer->sprite();
+    painter_->DrawTexture(*sprite.texture(), sprite.rect(), v.dest, v.renderer->color(), v.flip_x,
+                          v.flip_y);
+    ++sprites_drawn_;
+  }
 }
 
-void Renderer::DrawSprite(const SpriteRenderer& renderer, Vec3 position, const Camera& camera) {
-  const Sprite& sprite = *renderer.sprite();
-  const float units_per_pixel = camera.UnitsPerPixel();
-  if (units_per_pixel <= 0) return;
+void Renderer::Consider(const SpriteRenderer& renderer, std::size_t order, const Camera& camera,
+                        float units_per_pixel, Vec2 screen) {
+  if (!renderer.enabled()) return;
+  const Sprite* sprite = renderer.sprite();
+  if (sprite == nullptr || sprite->texture() == nullptr || renderer.color().a <= 0) return;
+  if (!renderer.object().activeInHierarchy()) return;
+  // Placed before sorting, so only what lands on the screen is sorted and drawn.
+  const Vec3 position = renderer.transform().position();
   const Vec3 scale = renderer.transform().lossyScale();
-  const Vec2 size = sprite.size();
+  const Vec2 size = sprite->size();
   const float w = size.x * std::abs(scale.x);
   const float h = size.y * std::abs(scale.y);
   if (w <= 0 || h <= 0) return;
   // A mirrored sprite turns about its pivot.
   const bool flip_x = (scale.x < 0) != renderer.flipX();
   const bool flip_y = scale.y < 0;
-  Vec2 pivot = sprite.pivot();
+  Vec2 pivot = sprite->pivot();
   if (flip_x) pivot.x = 1 - pivot.x;
   if (flip_y) pivot.y = 1 - pivot.y;
   const Vec3 top_left =
       camera.WorldToScreen({position.x - pivot.x * w, position.y + (1 - pivot.y) * h, position.z});
   const ScreenRect dest{top_left.x, top_left.y, w / units_per_pixel, h / units_per_pixel};
-  const Vec2 screen = screenSize();
   if (dest.right() <= 0 || dest.bottom() <= 0 || dest.x >= screen.x || dest.y >= screen.y) return;
-  painter_->DrawTexture(*sprite.texture(), sprite.rect(), dest, renderer.color(), flip_x, flip_y);
-  ++sprites_drawn_;
+  visible_.push_back(
+      {{renderer.sortingOrder(), position.z, position.y, order}, &renderer, dest, flip_x, flip_y});
 }
 
 void Renderer::Present() {

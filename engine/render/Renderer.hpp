@@ -19,6 +19,8 @@
 
 #include "engine/render/DrawOrder.hpp"
 #include "engine/render/Painter.hpp"
+#include "engine/render/ScreenRect.hpp"
+#include "engine/render/SpriteGrid.hpp"
 #include "engine/render/Status.hpp"
 #include "engine/scene/FrameSystem.hpp"
 #include "engine/scene/Vector.hpp"
@@ -32,7 +34,9 @@ namespace engine {
 
 class Camera;
 class FontCache;
+class ScaledTextureCache;
 class Scene;
+class SceneObject;
 class SpriteRenderer;
 class TextureCache;
 
@@ -50,9 +54,22 @@ class Renderer : public FrameSystem {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  void DrawStep(Scene& scene) override { DrawFrame(scene); }
+  void DrawStep(Scene& scene) override {
+    if (drawing_) DrawFrame(scene);
+  }
+  // The sprite renderers of the scene it serves, filed by place (see SpriteGrid.hpp).
+  void Attached(Scene& scene) override;
+  void ComponentAdded(Component& component) override;
+  void ComponentChanged(Component& component) override;
+  void ComponentGone(Component& component) override;
+  void ObjectChanged(SceneObject& object) override;
   // Draws one frame of `scene` (and shows it in the window, if any).
   void DrawFrame(Scene& scene);
+
+  // While a screen of the interface covers the scene (the loading screen), frames may leave out
+  // the scene's sprites, and frame steps may leave out drawing altogether.
+  void SetSpritesShown(bool shown) { sprites_shown_ = shown; }
+  void SetDrawing(bool on) { drawing_ = on; }
 
   // Interface drawing after the sprites, in the order added.
   DrawPassId AddDrawPass(DrawPass pass);
@@ -69,13 +86,16 @@ class Renderer : public FrameSystem {
   // Sprites drawn in the last frame.
   std::size_t spritesDrawn() const { return sprites_drawn_; }
   FontCache& fonts() { return *fonts_; }
+  // The copies of textures at their drawn sizes, as of the last frame.
+  const ScaledTextureCache& scaledTextures() const { return painter_->scaledTextures(); }
 
  private:
   Renderer();
   Status MakeFrame(int width, int height);
   void SyncWindowSize();
   void DrawSprites(Scene& scene, const Camera& camera);
-  void DrawSprite(const SpriteRenderer& renderer, Vec3 position, const Camera& camera);
+  void Consider(const SpriteRenderer& renderer, std::size_t order, const Camera& camera,
+                float units_per_pixel, Vec2 screen);
   void Present();
 
   struct WindowDeleter {
@@ -97,7 +117,9 @@ class Renderer : public FrameSystem {
   struct Visible {
     DrawKey key;
     const SpriteRenderer* renderer;
-    Vec3 position;
+    ScreenRect dest;
+    bool flip_x;
+    bool flip_y;
   };
 
   bool video_started_ = false;
@@ -111,9 +133,16 @@ class Renderer : public FrameSystem {
   std::unique_ptr<FontCache> fonts_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<Painter> painter_;
+  bool sprites_shown_ = true;
+  bool drawing_ = true;
   std::vector<Pass> passes_;
   DrawPassId last_pass_id_ = 0;
   std::vector<Visible> visible_;
+  // The scene this renderer is a service of, and its sprites by place; a frame of any other
+  // scene looks at every sprite.
+  const Scene* attached_ = nullptr;
+  std::unique_ptr<SpriteGrid> grid_;
+  std::vector<SpriteGrid::Found> found_;
   std::size_t sprites_drawn_ = 0;
 };
 

@@ -17,7 +17,11 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
 
   // The picture; none draws nothing. A catalogue sprite, or one the caller keeps alive.
   const Sprite* sprite() const { return sprite_.get(); }
-  void SetSprite(const Sprite* sprite) { sprite_ = sprite; }
+  void SetSprite(const Sprite* sprite) {
+    if (sprite_.get() == sprite) return;
+    sprite_ = sprite;
+    ReportChanged();  // the drawing files sprites by where they may draw
+  }
   // Multiplies the sprite's colours; white is the untinted look.
   Color color() const { return color_; }
   void SetColor(Color color) { color_ = color; }

@@ -1,7 +1,5 @@
 #include "engine/scene/Component.hpp"
 
-#include <cassert>
-
 #include "engine/routine/Routine.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -12,14 +10,17 @@ Transform& Component::transform() const {
   return owner_->transform();
 }
 
-Scene* Component::sceneOrNull() const {
+Scene* Component::OwnersScene() const {
   return owner_ != nullptr ? owner_->scene() : nullptr;
 }
 
-Scene& Component::scene() const {
-  Scene* s = sceneOrNull();
-  assert(s != nullptr && "component is not in a scene");
-  return *s;
+void Component::Switch(bool on) {
+  enabled_ = on;
+  if (Scene* s = sceneOrNull()) s->ComponentSwitched(*this);
+}
+
+void Component::ReportChanged() {
+  if (Scene* s = sceneOrNull()) s->ComponentSwitched(*this);
 }
 
 void Component::StartRoutine(Routine routine) {

@@ -1,9 +1,12 @@
 // Component: a piece of behaviour on a scene object, called by the runtime through its hooks.
 #pragma once
 
+#include <cassert>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
@@ -24,14 +27,22 @@ class Component {
   SceneObject& object() const { return *owner_; }
   Transform& transform() const;
   // The scene the component lives in; components of a template have none.
-  Scene* sceneOrNull() const;
-  Scene& scene() const;
+  Scene* sceneOrNull() const { return scene_ != nullptr ? scene_ : OwnersScene(); }
+  Scene& scene() const {
+    Scene* s = sceneOrNull();
+    assert(s != nullptr && "component is not in a scene");
+    return *s;
+  }
   bool InScene() const { return sceneOrNull() != nullptr; }
 
   // A switched-off component gets no frame ticks and its first-frame hook waits until it is
   // switched on; pointer and overlap hooks are still delivered.
   bool enabled() const { return enabled_; }
-  void SetEnabled(bool on) { enabled_ = on; }
+  void SetEnabled(bool on) {
+    if (enabled_ != on) Switch(on);
+  }
+  // Tells the scene's systems that a setting of this component changed (a collider's shape).
+  void ReportChanged();
   bool HadFirstFrame() const { return first_frame_done_; }
   bool Created() const { return created_; }
   // RemoveComponent was called; the component leaves at the end of the frame.
@@ -63,6 +74,11 @@ class Component {
     ScheduleCall(seconds, [self, operation] { (self->*operation)(); });
   }
 
+  // The frame hooks a class overrides: the scene keeps only such components in its tick lists.
+  // (ComponentOf reads them from the class, so hooks are overridden as public members.)
+  enum FrameHooks : std::uint8_t { kFrameHook = 1, kLateFrameHook = 2 };
+  virtual std::uint8_t OverriddenFrameHooks() const { return kFrameHook | kLateFrameHook; }
+
   // Implemented by ComponentOf<Derived>.
   virtual std::string_view TypeName() const = 0;
   virtual std::unique_ptr<Component> Clone() const = 0;
@@ -76,13 +92,25 @@ class Component {
  private:
   friend class SceneObject;
   friend class Scene;
+  friend class TickList;
   void ScheduleCall(float seconds, std::function<void()> call);
+  Scene* OwnersScene() const;
+  void Switch(bool on);
 
   SceneObject* owner_ = nullptr;
+  // The scene's bookkeeping, never copied: the scene it joined, its creation number, the hooks
+  // the class overrides, whether it is leaving the scene, and its places in the tick lists.
+  // Kept next to the switches, which a frame reads together.
+  Scene* scene_ = nullptr;
+  std::uint64_t sequence_ = 0;
   bool enabled_ = true;
   bool created_ = false;
   bool first_frame_done_ = false;
   bool removed_ = false;
+  bool gone_ = false;
+  std::uint8_t frame_hooks_ = 0;
+  std::uint8_t listed_ = 0;
+  std::uint8_t due_ = 0;
   std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
 };
 
@@ -96,6 +124,17 @@ class ComponentOf : public Base {
   }
   void VisitFields(FieldVisitor& visitor) override { static_cast<Derived&>(*this).Fields(visitor); }
   std::string_view TypeName() const override { return Derived::kTypeName; }
+  std::uint8_t OverriddenFrameHooks() const override {
+    // A hook nobody overrides is still Component's own member.
+    std::uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&Derived::OnFrame), void (Component::*)()>) {
+      hooks |= Component::kFrameHook;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::OnLateFrame), void (Component::*)()>) {
+      hooks |= Component::kLateFrameHook;
+    }
+    return hooks;
+  }
 
  protected:
   using Base::Base;

@@ -3,7 +3,9 @@
 
 namespace engine {
 
+class Component;
 class Scene;
+class SceneObject;
 
 class FrameSystem {
  public:
@@ -18,6 +20,22 @@ class FrameSystem {
   virtual void DrawStep(Scene&) {}
   // After the frame, before destroyed objects leave (input sources advance here).
   virtual void EndFrame(Scene&) {}
+
+  // What changes in the scene, for systems that keep their own lists of what they look at
+  // (so that a frame costs what changed, not what exists). All are called at once, as the
+  // change happens; none may change the scene.
+  // Added to the scene; the objects and components already there are in `scene`.
+  virtual void Attached(Scene&) {}
+  // A component joined an object of the scene.
+  virtual void ComponentAdded(Component&) {}
+  // A component was switched on or off, removed, or changed a setting it reports.
+  virtual void ComponentChanged(Component&) {}
+  // A component leaves the scene right after this call (its object is destroyed or it was
+  // removed); it still exists during the call.
+  virtual void ComponentGone(Component&) {}
+  // The object moved, was scaled, switched, put under another parent or got or lost a
+  // component: it and everything below it may need a second look.
+  virtual void ObjectChanged(SceneObject&) {}
 };
 
 }  // namespace engine

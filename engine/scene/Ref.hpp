@@ -35,6 +35,9 @@ class RefBase {
   bool IsSet() const { return target_ != nullptr && !life_.expired(); }
   // The pointer as stored: SceneObject*, Transform* or Component* according to kind().
   void* RawTarget() const { return IsSet() ? target_ : nullptr; }
+  // The pointer last assigned, whether or not its target still exists: for code that only
+  // needs to know the handle was not pointed elsewhere (reading it is not a use).
+  const void* AssignedTarget() const { return target_; }
   void Reset() {
     target_ = nullptr;
     life_.reset();

@@ -3,10 +3,12 @@
 #include "engine/scene/Scene.hpp"
 
 #include <cassert>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/time/Clock.hpp"
+#include "engine/time/Culture.hpp"
 
 namespace engine {
 
@@ -62,6 +64,10 @@ Scene::~Scene() {
   // object is destroyed); then the objects (their destruction hooks may still use services),
   // then the services in the reverse order of their adding.
   scheduler_.Clear();
+  first_frames_.Clear();
+  frame_ticks_.Clear();
+  late_ticks_.Clear();
+  systems_.clear();  // nothing is reported while the scene comes down
   for (SceneObject* object : AllObjects()) {
     for (const auto& c : object->components()) {
       if (c->created_) c->OnDestroyed();
@@ -74,13 +80,10 @@ Scene::~Scene() {
   while (!service_order_.empty()) service_order_.pop_back();
 }
 
-Clock& Scene::clock() const {
-  assert(clock_ != nullptr && "the scene has no clock");
-  return *clock_;
-}
-
-DateTime Scene::Now() const {
-  return clock().Now();
+const Culture& Scene::culture() const {
+  if (!in_frame_) return Culture::Current();
+  if (frame_culture_ == nullptr) frame_culture_ = &Culture::Current();
+  return *frame_culture_;
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
@@ -100,6 +103,7 @@ void Scene::Insert(std::unique_ptr<SceneObject> object, SceneObject* parent) {
 }
 
 void Scene::AdoptRoot(std::unique_ptr<SceneObject> root) {
+  StructureChanged();
   root->parent_ = nullptr;
   root->SetSceneRecursive(this);
   roots_.push_back(std::move(root));
@@ -110,6 +114,7 @@ std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject& root) {
     if (it->get() == &root) {
       std::unique_ptr<SceneObject> owned = std::move(*it);
       roots_.erase(it);
+      StructureChanged();
       return owned;
     }
   }
@@ -174,7 +179,45 @@ void Scene::RegisterTree(SceneObject& object) {
 }
 
 void Scene::RegisterComponent(Component& component) {
+  component.scene_ = this;
+  component.sequence_ = ++last_sequence_;
+  component.frame_hooks_ = component.OverriddenFrameHooks();
   components_.push_back(&component);
+  for (auto& [type, registry] : registries_) registry->Add(component);
+  for (FrameSystem* s : systems_) s->ComponentAdded(component);
+  ObjectChanged(component.object());
+}
+
+void Scene::RefreshDue(Component& c) {
+  const bool live = !c.gone_ && !c.removed_ && c.enabled_ && c.created_ && c.owner_ != nullptr &&
+                    c.owner_->activeInHierarchy();
+  first_frames_.Set(c, live && !c.first_frame_done_);
+  frame_ticks_.Set(c, live && c.first_frame_done_ && (c.frame_hooks_ & Component::kFrameHook));
+  late_ticks_.Set(c, live && c.first_frame_done_ && (c.frame_hooks_ & Component::kLateFrameHook));
+}
+
+void Scene::RefreshDueBelow(SceneObject& object) {
+  for (const auto& c : object.components()) RefreshDue(*c);
+  for (const auto& child : object.children()) RefreshDueBelow(*child);
+}
+
+void Scene::ComponentSwitched(Component& component) {
+  if (!component.enabled_ || component.removed_) ++switch_offs_;
+  RefreshDue(component);
+  for (FrameSystem* s : systems_) s->ComponentChanged(component);
+}
+
+void Scene::ObjectChanged(SceneObject& object) {
+  for (FrameSystem* s : systems_) s->ObjectChanged(object);
+}
+
+std::size_t Scene::OrderOf(const SceneObject& object) const {
+  if (order_version_ != structure_version_) {
+    std::size_t next = 0;
+    for (SceneObject* o : AllObjects()) o->scene_order_ = next++;
+    order_version_ = structure_version_;
+  }
+  return object.scene_order_;
 }
 
 void Scene::RunCreationHook(Component& component) {
@@ -184,6 +227,7 @@ void Scene::RunCreationHook(Component& component) {
     return;
   }
   component.created_ = true;
+  RefreshDue(component);
   component.OnCreate();
 }
 
@@ -208,6 +252,7 @@ void Scene::EndLoading(bool abandoned) {
   for (Component* c : pending) {
     if (c->created_ || c->removed_ || !c->object().activeInHierarchy()) continue;
     c->created_ = true;
+    RefreshDue(*c);
     c->OnCreate();
   }
 }
@@ -244,19 +289,9 @@ SceneObject* Scene::FindActive(std::string_view path) const {
   return nullptr;
 }
 
-template <class Hook>
-void Scene::RunTicks(Hook hook) {
-  // Components added during the step wait for the next frame.
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->removed_ || !c->enabled_ || !c->first_frame_done_) continue;
-    if (!c->object().activeInHierarchy()) continue;
-    hook(*c);
-  }
-}
-
 void Scene::RunFrame(float delta) {
+  in_frame_ = true;
+  frame_culture_ = nullptr;
   time_.frame += 1;
   time_.delta = delta;
   time_.time += delta;
@@ -265,28 +300,27 @@ void Scene::RunFrame(float delta) {
   for (FrameSystem* s : systems_) s->BeginFrame(*this);
 
   // 1. First-frame hooks due. Components made by these hooks get theirs in this step too.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->removed_ || !c->created_ || c->first_frame_done_ || !c->enabled_) continue;
-    if (!c->object().activeInHierarchy()) continue;
-    c->first_frame_done_ = true;
-    c->OnFirstFrame();
-  }
+  first_frames_.Walk(std::numeric_limits<std::uint64_t>::max(), [this](Component& c) {
+    c.first_frame_done_ = true;
+    RefreshDue(c);
+    c.OnFirstFrame();
+  });
   // 2. Physics: overlap reports.
   for (FrameSystem* s : systems_) s->PhysicsStep(*this);
   // 3. Pointer hooks and interface clicks.
   for (FrameSystem* s : systems_) s->PointerStep(*this);
-  // 4. Frame ticks.
-  RunTicks([](Component& c) { c.OnFrame(); });
+  // 4. Frame ticks. Components added during a step wait for the next frame.
+  frame_ticks_.Walk(last_sequence_, [](Component& c) { c.OnFrame(); });
   // 5. Routines and delayed calls that are due.
   scheduler_.RunDue();
   // 6. Late frame ticks.
-  RunTicks([](Component& c) { c.OnLateFrame(); });
+  late_ticks_.Walk(last_sequence_, [](Component& c) { c.OnLateFrame(); });
   // 7. Drawing.
   for (FrameSystem* s : systems_) s->DrawStep(*this);
   for (FrameSystem* s : systems_) s->EndFrame(*this);
   // 8. Destroyed objects leave the scene.
   FlushDestroyed();
+  in_frame_ = false;
 }
 
 template <class Hook>
@@ -342,12 +376,24 @@ void Scene::FlushDestroyed() {
     }
     for (SceneObject* d : dying) UnregisterTree(*d, gone);
 
+    if (!gone.empty()) ++switch_offs_;
+    for (Component* c : gone) {
+      c->gone_ = true;
+      RefreshDue(*c);
+    }
     for (Component* c : gone) {
       scheduler_.StopAll(c);
       scheduler_.CancelCalls(c);
       if (c->created_) c->OnDestroyed();
     }
+    first_frames_.DropStale();
+    frame_ticks_.DropStale();
+    late_ticks_.DropStale();
+    for (Component* c : gone) {
+      for (FrameSystem* s : systems_) s->ComponentGone(*c);
+    }
     std::unordered_set<const Component*> gone_set(gone.begin(), gone.end());
+    for (auto& [type, registry] : registries_) registry->Drop(gone_set);
     std::erase_if(components_, [&](Component* c) { return gone_set.count(c) != 0; });
     std::erase_if(pending_creation_, [&](Component* c) { return gone_set.count(c) != 0; });
 

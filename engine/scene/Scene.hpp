@@ -1,23 +1,27 @@
 // Scene: owns every scene object and runs the frame, always in one order.
 #pragma once
 
+#include <cassert>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/routine/Scheduler.hpp"
 #include "engine/scene/FrameSystem.hpp"
 #include "engine/scene/FrameTime.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/scene/TickList.hpp"
 #include "engine/scene/Vector.hpp"
+#include "engine/time/Clock.hpp"
 
 namespace engine {
 
-class Clock;
+class Culture;
 class DateTime;
 
 class Scene {
@@ -88,8 +92,14 @@ class Scene {
 
   // The wall clock of the game (system or simulated). Local time.
   void SetClock(Clock* clock) { clock_ = clock; }
-  Clock& clock() const;
-  DateTime Now() const;
+  Clock& clock() const {
+    assert(clock_ != nullptr && "the scene has no clock");
+    return *clock_;
+  }
+  DateTime Now() const { return clock().Now(); }
+  // The device's culture (Culture::Current), looked up once per frame rather than by every
+  // text that needs it; outside a frame it is looked up at every call.
+  const Culture& culture() const;
 
   // ---- Engine services (physics world, pointer, camera registry, renderer, ...), owned by
   // the scene and destroyed after its objects.
@@ -97,9 +107,12 @@ class Scene {
   T& AddService(std::unique_ptr<T> service) {
     T& ref = *service;
     auto holder = std::shared_ptr<T>(std::move(service));
-    if constexpr (std::is_base_of_v<FrameSystem, T>) systems_.push_back(&ref);
     services_[std::type_index(typeid(T))] = holder;
     service_order_.push_back(holder);
+    if constexpr (std::is_base_of_v<FrameSystem, T>) {
+      systems_.push_back(&ref);
+      ref.Attached(*this);
+    }
     return ref;
   }
   template <class T>
@@ -110,6 +123,21 @@ class Scene {
 
   // All components in creation order (destroyed ones are dropped at the end of a frame).
   const std::vector<Component*>& components() const { return components_; }
+  // The scene's components of type T (removed ones included until they leave), in creation
+  // order. Kept as components come and go; the first call for a type walks the scene once.
+  template <class T>
+  const std::vector<T*>& ComponentsOfType() const;
+  // The object's place in scene order (depth first over the roots), as a number that orders
+  // objects the way AllObjects() lists them.
+  std::size_t OrderOf(const SceneObject& object) const;
+
+  // Counts every component switched off, removed or gone from the scene: while it stands
+  // still, every component that was on is still on and still there.
+  std::uint64_t switchOffs() const { return switch_offs_; }
+
+  // Bookkeeping the scene's objects and components report (not for game code).
+  void ComponentSwitched(Component& component);
+  void ObjectChanged(SceneObject& object);
 
  private:
   friend class SceneObject;
@@ -126,8 +154,9 @@ class Scene {
   void FlushDestroyed();
   void DestroyNow(SceneObject& object);
   void UnregisterTree(SceneObject& object, std::vector<Component*>& gone);
-  template <class Hook>
-  void RunTicks(Hook hook);
+  void RefreshDue(Component& component);
+  void RefreshDueBelow(SceneObject& object);
+  void StructureChanged() { ++structure_version_; }
   // Calls `hook` on every created component of every active object, in scene order.
   template <class Hook>
   void SendToCreated(Hook hook);
@@ -150,9 +179,46 @@ class Scene {
   FrameTime time_;
   Scheduler scheduler_;
   Clock* clock_ = nullptr;
+  mutable const Culture* frame_culture_ = nullptr;
+  bool in_frame_ = false;
   std::vector<FrameSystem*> systems_;
+  // Components due for their first-frame hook, their frame ticks and their late ticks.
+  TickList first_frames_{0};
+  TickList frame_ticks_{1};
+  TickList late_ticks_{2};
+  std::uint64_t last_sequence_ = 0;
+  std::uint64_t switch_offs_ = 0;
+  struct RegistryBase {
+    virtual ~RegistryBase() = default;
+    virtual void Add(Component& component) = 0;
+    virtual void Drop(const std::unordered_set<const Component*>& gone) = 0;
+  };
+  template <class T>
+  struct Registry final : RegistryBase {
+    std::vector<T*> members;
+    void Add(Component& component) override {
+      if (auto* typed = dynamic_cast<T*>(&component)) members.push_back(typed);
+    }
+    void Drop(const std::unordered_set<const Component*>& gone) override {
+      std::erase_if(members, [&](T* c) { return gone.count(c) != 0; });
+    }
+  };
+  mutable std::unordered_map<std::type_index, std::unique_ptr<RegistryBase>> registries_;
+  std::uint64_t structure_version_ = 1;
+  mutable std::uint64_t order_version_ = 0;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> service_order_;
 };
+
+template <class T>
+const std::vector<T*>& Scene::ComponentsOfType() const {
+  auto& slot = registries_[std::type_index(typeid(T))];
+  if (slot == nullptr) {
+    auto registry = std::make_unique<Registry<T>>();
+    for (Component* c : components_) registry->Add(*c);
+    slot = std::move(registry);
+  }
+  return static_cast<const Registry<T>&>(*slot).members;
+}
 
 }  // namespace engine

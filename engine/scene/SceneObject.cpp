@@ -25,8 +25,11 @@ bool SceneObject::activeInHierarchy() const {
 void SceneObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  if (scene_ == nullptr) return;
+  scene_->RefreshDueBelow(*this);
+  scene_->ObjectChanged(*this);
   // Components whose object becomes active for the first time get their creation hook now.
-  if (active && scene_ != nullptr && activeInHierarchy()) scene_->RunCreationHooksBelow(*this);
+  if (active && activeInHierarchy()) scene_->RunCreationHooksBelow(*this);
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
@@ -47,6 +50,8 @@ void SceneObject::RemoveComponent(Component& component) {
   }
   component.removed_ = true;
   scene_->Destroy(*this, component);
+  scene_->ComponentSwitched(component);
+  scene_->ObjectChanged(*this);
 }
 
 SceneObject& SceneObject::CreateChild(std::string name) {
@@ -58,6 +63,7 @@ SceneObject& SceneObject::CreateChild(std::string name) {
 }
 
 void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
+  if (scene_ != nullptr) scene_->StructureChanged();
   child->parent_ = this;
   child->SetSceneRecursive(scene_);
   children_.push_back(std::move(child));
@@ -70,6 +76,7 @@ std::unique_ptr<SceneObject> SceneObject::ReleaseChild(SceneObject& child) {
   std::unique_ptr<SceneObject> owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
+  if (scene_ != nullptr) scene_->StructureChanged();
   return owned;
 }
 
@@ -94,6 +101,11 @@ void SceneObject::SetParent(SceneObject* new_parent) {
     scene_->AdoptRoot(std::move(self));
   }
   transform_.SetPosition(world);
+  // Under another parent the object may have become active or inactive.
+  if (scene_ != nullptr) {
+    scene_->RefreshDueBelow(*this);
+    scene_->ObjectChanged(*this);
+  }
 }
 
 SceneObject* SceneObject::Find(std::string_view path) {

@@ -104,6 +104,7 @@ class SceneObject {
   Transform transform_{*this};
   bool active_ = true;
   bool pending_destroy_ = false;
+  mutable std::size_t scene_order_ = 0;  // kept by Scene::OrderOf
   SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

@@ -1,5 +1,6 @@
 #include "engine/scene/Transform.hpp"
 
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 
 namespace engine {
@@ -23,10 +24,25 @@ Vec3 Transform::position() const {
   return p->position() + local_position_.Scaled(p->lossyScale());
 }
 
+void Transform::ReportMoved() {
+  if (Scene* scene = owner_->scene()) scene->ObjectChanged(*owner_);
+}
+
+void Transform::SetLocalPosition(Vec3 local) {
+  local_position_ = local;
+  ReportMoved();
+}
+
+void Transform::SetLocalScale(Vec3 scale) {
+  local_scale_ = scale;
+  ReportMoved();
+}
+
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
   if (p == nullptr) {
     local_position_ = world;
+    ReportMoved();
     return;
   }
   const Vec3 origin = p->position();
@@ -34,6 +50,7 @@ void Transform::SetPosition(Vec3 world) {
   auto inverse = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
   const Vec3 d = world - origin;
   local_position_ = {inverse(d.x, scale.x), inverse(d.y, scale.y), inverse(d.z, scale.z)};
+  ReportMoved();
 }
 
 Vec3 Transform::lossyScale() const {

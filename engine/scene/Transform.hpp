@@ -24,13 +24,15 @@ class Transform {
   Vec3 position() const;
   void SetPosition(Vec3 world);
   Vec3 localPosition() const { return local_position_; }
-  void SetLocalPosition(Vec3 local) { local_position_ = local; }
+  void SetLocalPosition(Vec3 local);
   Vec3 localScale() const { return local_scale_; }
-  void SetLocalScale(Vec3 scale) { local_scale_ = scale; }
+  void SetLocalScale(Vec3 scale);
   Vec3 lossyScale() const;
 
  private:
   friend class SceneObject;
+  // Tells the scene (if any) that the object moved, for the systems that track it.
+  void ReportMoved();
   SceneObject* owner_;
   Vec3 local_position_{};
   Vec3 local_scale_{1, 1, 1};

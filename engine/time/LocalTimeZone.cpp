@@ -2,7 +2,10 @@
 #include "engine/time/LocalTimeZone.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <string>
 
 namespace engine {
 
@@ -16,9 +19,27 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   return q;
 }
 
+// Re-reads the zone rules when the TZ variable has changed since the last call. tzset() on
+// every call would look at the zone file each time (a file system call per offset, which made
+// writing a save document of many timers several times slower than its XML).
+void ReadZoneIfChanged() {
+  static std::mutex mutex;
+  static std::string last;
+  static bool last_set = false;
+  static bool read = false;
+  const char* zone = std::getenv("TZ");
+  std::lock_guard<std::mutex> lock(mutex);
+  const bool same = zone != nullptr ? last_set && last == zone : !last_set;
+  if (read && same) return;
+  tzset();
+  last_set = zone != nullptr;
+  last = zone != nullptr ? zone : "";
+  read = true;
+}
+
 // Offset in whole seconds (cut to whole minutes) at an instant given in Unix seconds.
 std::int64_t OffsetSecondsAt(std::int64_t unix_seconds) {
-  tzset();  // picks up a changed TZ variable
+  ReadZoneIfChanged();
   const std::time_t instant = static_cast<std::time_t>(unix_seconds);
   std::tm parts{};
   if (localtime_r(&instant, &parts) == nullptr) return 0;

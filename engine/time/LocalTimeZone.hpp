@@ -1,5 +1,6 @@
 // Conversions between local and universal time by the system's time zone rules. The zone is
-// read from the TZ environment variable when set (re-read on every call), else from the system.
+// read from the TZ environment variable when set (re-read whenever it changes), else from the
+// system.
 #pragma once
 
 #include "engine/time/DateTime.hpp"

@@ -46,6 +46,9 @@ class CirclePanel : public engine::ComponentOf<CirclePanel, Window> {
   // The ring is taken for an object (also while a collect runs with the window hidden).
   bool isOpen = false;
   bool BlockByWindow = false;
+  // Height of the band at the top of the screen (reference pixels) the ring stays below, so
+  // that it never covers the HUD's numbers nor runs off the top.
+  float keepClearTop = 0.0f;
 
   engine::Animator* animator() const override { return anim.get(); }
   void SetAnimator(engine::Animator* value) override {
@@ -82,6 +85,7 @@ class CirclePanel : public engine::ComponentOf<CirclePanel, Window> {
     v("CanOpen", CanOpen);
     v("isOpen", isOpen);
     v("BlockByWindow", BlockByWindow);
+    v("keepClearTop", keepClearTop);
   }
 
  private:

@@ -1,7 +1,6 @@
 #include "game/core/CoreTypes.hpp"
 
 #include "engine/assets/ContentTypes.hpp"
-#include "game/core/FirstStart.hpp"
 #include "game/core/IDManager.hpp"
 #include "game/core/PublicVariables.hpp"
 #include "game/core/UpdateManager.hpp"
@@ -10,7 +9,6 @@ namespace farm {
 
 void RegisterCoreTypes(engine::ContentTypes& types) {
   types.RegisterComponent<IDManager>();
-  types.RegisterComponent<FirstStart>();
   types.RegisterComponent<PublicVariables>();
   types.RegisterComponent<UpdateManager>();
 }

@@ -3,6 +3,7 @@
 #include "game/actions/ActionsDump.hpp"
 #include "game/actions/MachineryDump.hpp"
 #include "game/farm/FarmDump.hpp"
+#include "game/persistence/PersistenceDump.hpp"
 #include "game/inventory/InventoryDump.hpp"
 #include "game/placement/PlacementDump.hpp"
 #include "game/progression/ProgressionDump.hpp"
@@ -17,6 +18,7 @@ void AddGameDump(engine::StateDump& dump) {
   AddPlacementDump(dump);
   AddShopDump(dump);
   AddActionsDump(dump);
+  AddPersistenceDump(dump);
   AddTasksDump(dump);
   AddMachineryDump(dump);
   AddInventoryDump(dump);

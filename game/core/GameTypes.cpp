@@ -4,6 +4,7 @@
 #include "game/actions/MachineryTypes.hpp"
 #include "game/core/CoreTypes.hpp"
 #include "game/farm/FarmTypes.hpp"
+#include "game/persistence/PersistenceTypes.hpp"
 #include "game/inventory/InventoryTypes.hpp"
 #include "game/placement/PlacementTypes.hpp"
 #include "game/progression/ProgressionTypes.hpp"
@@ -17,6 +18,7 @@ void RegisterGameTypes(engine::ContentTypes& types) {
   RegisterCoreTypes(types);
   RegisterFarmTypes(types);
   RegisterProgressionTypes(types);
+  RegisterPersistenceTypes(types);
   RegisterPlacementTypes(types);
   RegisterShopTypes(types);
   RegisterWindowTypes(types);

@@ -27,6 +27,7 @@ class Animal : public StoredScriptKind<Animal> {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame() override;
+  pugi::xml_node GetElement(pugi::xml_node parent) const override;
 
   void UpdateTime();
   // Restores a saved animal before its first frame; its name comes from its record.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 
 #include "engine/assets/AssetRef.hpp"
@@ -52,6 +53,8 @@ class Buildable : public Purchased {
   virtual void set_Ready(bool value) = 0;
   // Pays the produce through onCollected; a harvested crop leaves the plot.
   virtual void Collect();
+  // Appends the object's save element to `parent` (one element per kind) and returns it.
+  virtual pugi::xml_node GetElement(pugi::xml_node parent) const = 0;
 
   // Where the object stands on the plot, taken when its placement is confirmed.
   engine::Vec2 Position{};

@@ -45,15 +45,19 @@ class BuildableKind : public engine::ComponentOf<Derived, Buildable> {
     v("Ready", ready_);
   }
 
+ protected:
+  const engine::Ref<engine::SpriteRenderer>& spriteRendererRef() const { return sprite_renderer_; }
+
  private:
+  // What the frame ticks read come first, together.
+  bool ready_ = false;
+  engine::Ref<engine::SpriteRenderer> sprite_renderer_;
   std::int32_t id_ = 0;
   std::string name_;
   std::string description_;
-  engine::Ref<engine::SpriteRenderer> sprite_renderer_;
   std::int32_t profit_ = 0;
   engine::AssetRef<Item> item_profit_;
   bool crystall_profit_ = false;
-  bool ready_ = false;
 };
 
 // The script and name that animals, decorations and trees keep as plain stored values.

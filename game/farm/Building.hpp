@@ -37,6 +37,7 @@ class Building : public BuildableKind<Building> {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame() override;
+  pugi::xml_node GetElement(pugi::xml_node parent) const override;
 
   void UpdateTime();
   // Restores a saved building before its first frame.

@@ -1,6 +1,7 @@
 #include "game/farm/Cell.hpp"
 
 #include "game/core/EventsManager.hpp"
+#include "game/persistence/SaveValues.hpp"
 
 namespace farm {
 
@@ -34,6 +35,12 @@ void Cell::Scale(std::int32_t value) {
   scaleVector = {static_cast<float>(value), static_cast<float>(value), static_cast<float>(value)};
   engine::Transform& own = tr ? *tr : transform();
   own.SetLocalScale(own.localScale() + scaleVector);
+}
+
+pugi::xml_node Cell::GetElement(pugi::xml_node parent) const {
+  pugi::xml_node element = parent.append_child("CScaFact");
+  element.text().set(IntegerText(ScaleFactor).c_str());
+  return element;
 }
 
 }  // namespace farm

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <pugixml.hpp>
 
 #include "engine/assets/AssetRef.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -38,6 +39,8 @@ class Cell : public engine::ComponentOf<Cell> {
   void Scale(std::int32_t value);
   // Handler of UseItemHandler: a scaling item grows the cell.
   void OnUseItem(engine::Component* sender, Item* item);
+  // Appends the "CScaFact" save element (the scale factor as its text) and returns it.
+  pugi::xml_node GetElement(pugi::xml_node parent) const;
 
   template <class V>
   void Fields(V& v) {

@@ -12,6 +12,7 @@ class Decoration : public StoredScriptKind<Decoration> {
   Type type() const override { return Type::Decoration; }
   void set_type(Type) override {}
   void OnFirstFrame() override { set_Ready(true); }
+  pugi::xml_node GetElement(pugi::xml_node parent) const override;
 
   template <class V>
   void Fields(V& v) {

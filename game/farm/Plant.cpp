@@ -36,29 +36,79 @@ void Plant::OnFirstFrame() {
 
 void Plant::OnFrame() {
   // The time left seen here is the one of the last refresh, so a crop turns ready one frame
-  // after the refresh that found the timer run out.
+  // after the refresh that found the timer run out. One reading of the clock serves the tick.
+  using Kind = BuildableKind<Plant>;
+  const engine::DateTime now = scene().Now();
   if (!HasRunOut(TimeLeftTS)) {
-    UpdateTime();
-    set_Ready(false);
-  } else if (!Ready()) {
-    set_Ready(true);
+    UpdateTime(now);
+    Kind::set_Ready(false);
+  } else if (!Kind::Ready()) {
+    Kind::set_Ready(true);
   }
-  ChangeSprite();
+  ChangeSprite(now);
 }
 
 void Plant::UpdateTime() {
-  const engine::DateTime now = scene().Now();
+  UpdateTime(scene().Now());
+}
+
+void Plant::UpdateTime(engine::DateTime now) {
   RefreshTimeLeft(EndTime, now, TimeLeftDT, TimeLeftTS);
-  TimeLeftTXT = engine::Culture::Current().FormatLongTime(TimeLeftDT);
+  const engine::Culture& culture = scene().culture();
+  const std::int64_t second = TimeLeftDT.Ticks() / engine::TimeSpan::kTicksPerSecond;
+  if (second != shown_text_.second || &culture != shown_text_.culture) {
+    TimeLeftTXT = culture.FormatLongTime(TimeLeftDT);
+    shown_text_.second = second;
+    shown_text_.culture = &culture;
+  }
 }
 
 void Plant::ChangeSprite() {
-  const engine::DateTime now = scene().Now();
-  if (engine::SpriteRenderer* shown = spriteRenderer()) shown->SetEnabled(false);
-  if (now > SproutTime && spriteRenderer() == SeedsSR.get()) set_spriteRenderer(SproutSR.get());
-  if (now > MatureTime && spriteRenderer() == SproutSR.get()) set_spriteRenderer(MatureSR.get());
-  if (now > DryTime) DryOut();
-  if (engine::SpriteRenderer* shown = spriteRenderer()) shown->SetEnabled(true);
+  ChangeSprite(scene().Now());
+}
+
+std::uint8_t Plant::Passed(engine::DateTime now) const {
+  return static_cast<std::uint8_t>((now > SproutTime ? 1 : 0) | (now > MatureTime ? 2 : 0) |
+                                   (now > DryTime ? 4 : 0));
+}
+
+bool Plant::StageUnchanged(engine::DateTime now) const {
+  const StageCheck& c = stage_check_;
+  if (!c.valid || c.switch_offs != scene().switchOffs()) return false;
+  const std::uint8_t passed = Passed(now);
+  if (passed != c.passed || (passed & 4) != 0) return false;  // past the dry time: it dries
+  if (c.shown != spriteRendererRef().AssignedTarget()) return false;
+  if ((passed & 1) != 0 && c.seeds != SeedsSR.AssignedTarget()) return false;
+  return (passed & 2) == 0 || c.sprout == SproutSR.AssignedTarget();
+}
+
+void Plant::ChangeSprite(engine::DateTime now) {
+  if (StageUnchanged(now)) return;
+  engine::SpriteRenderer* const before = spriteRenderer();
+  engine::SpriteRenderer* shown = before;
+  if (now > SproutTime && shown == SeedsSR.get()) {
+    set_spriteRenderer(SproutSR.get());
+    shown = spriteRenderer();
+  }
+  if (now > MatureTime && shown == SproutSR.get()) {
+    set_spriteRenderer(MatureSR.get());
+    shown = spriteRenderer();
+  }
+  if (now > DryTime) {
+    DryOut();
+    shown = spriteRenderer();
+  }
+  // Only the stage shown is on; a stage that stays is left alone rather than switched off and
+  // on again every frame.
+  if (before != nullptr && before != shown) before->SetEnabled(false);
+  if (shown != nullptr) shown->SetEnabled(true);
+  StageCheck& c = stage_check_;
+  c.valid = true;
+  c.passed = Passed(now);
+  c.switch_offs = scene().switchOffs();  // after this check's own switching
+  c.shown = spriteRendererRef().AssignedTarget();
+  c.seeds = SeedsSR.AssignedTarget();
+  c.sprout = SproutSR.AssignedTarget();
 }
 
 void Plant::DryOut() {

@@ -9,14 +9,65 @@
 #include "engine/time/TimeSpan.hpp"
 #include "game/farm/BuildableKind.hpp"
 
+namespace engine {
+class Culture;
+}  // namespace engine
+
 namespace farm {
 
 class PlantBase;
 
-class Plant : public BuildableKind<Plant> {
+class Plant final : public BuildableKind<Plant> {
  public:
   static constexpr const char* kTypeName = "Plant";
 
+ private:
+  // What TimeLeftTXT was formatted from: the text only changes with the whole second and the
+  // culture, so it is formatted again only when one of them does. A copy formats afresh.
+  struct ShownText {
+    ShownText() = default;
+    ShownText(const ShownText&) {}
+    ShownText& operator=(const ShownText&) = delete;
+    std::int64_t second = -1;
+    const engine::Culture* culture = nullptr;
+  };
+
+  // What the last full stage check saw. While none of it changed, the check would switch
+  // nothing: the same stage shows and it is still on (nothing was switched off anywhere since).
+  // A stage handle matters only once its time has passed; the times themselves are read afresh.
+  struct StageCheck {
+    StageCheck() = default;
+    StageCheck(const StageCheck&) {}
+    StageCheck& operator=(const StageCheck&) = delete;
+    bool valid = false;
+    std::uint8_t passed = 0;  // which of the sprout, mature and dry times `now` was past
+    std::uint64_t switch_offs = 0;
+    const void* shown = nullptr;
+    const void* seeds = nullptr;
+    const void* sprout = nullptr;
+  };
+  std::uint8_t Passed(engine::DateTime now) const;
+  bool StageUnchanged(engine::DateTime now) const;
+
+ public:
+  // The clock's times come first, with what the tick keeps beside them: a frame reads them
+  // together.
+  engine::DateTime PlantedTime;
+  engine::DateTime EndTime;
+  // The zero date plus the time left.
+  engine::DateTime TimeLeftDT;
+  engine::DateTime SproutTime;
+  engine::DateTime MatureTime;
+  engine::DateTime DryTime;
+  engine::TimeSpan SpriteShiftStep;
+  // EndTime minus now at the last refresh; negative once overdue.
+  engine::TimeSpan TimeLeftTS;
+
+ private:
+  ShownText shown_text_;
+  StageCheck stage_check_;
+
+ public:
   engine::Ref<engine::SpriteRenderer> SeedsSR;
   engine::Ref<engine::SpriteRenderer> SproutSR;
   engine::Ref<engine::SpriteRenderer> MatureSR;
@@ -28,16 +79,6 @@ class Plant : public BuildableKind<Plant> {
   // Time left as text in the current culture's long time form, for the action ring.
   std::string TimeLeftTXT;
   engine::Ref<PlantBase> ParentPB;
-  engine::DateTime PlantedTime;
-  engine::DateTime EndTime;
-  // The zero date plus the time left.
-  engine::DateTime TimeLeftDT;
-  engine::DateTime SproutTime;
-  engine::DateTime MatureTime;
-  engine::DateTime DryTime;
-  engine::TimeSpan SpriteShiftStep;
-  // EndTime minus now at the last refresh; negative once overdue.
-  engine::TimeSpan TimeLeftTS;
   // The times came from the save document and are not recomputed.
   bool Loaded = false;
 
@@ -51,6 +92,7 @@ class Plant : public BuildableKind<Plant> {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame() override;
+  pugi::xml_node GetElement(pugi::xml_node parent) const override;
 
   void UpdateTime();
   void ChangeSprite();
@@ -75,6 +117,11 @@ class Plant : public BuildableKind<Plant> {
     v("ParentPB", ParentPB);
     v("Loaded", Loaded);
   }
+
+ private:
+  // The same, at a `now` the frame tick reads once.
+  void UpdateTime(engine::DateTime now);
+  void ChangeSprite(engine::DateTime now);
 };
 
 }  // namespace farm

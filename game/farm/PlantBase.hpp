@@ -28,6 +28,7 @@ class PlantBase : public BuildableKind<PlantBase> {
 
   void OnCreate() override;
   void OnFirstFrame() override;
+  pugi::xml_node GetElement(pugi::xml_node parent) const override;
   // Puts a crop on the bed; only crops are ever handed in.
   void Occupe(Buildable& obj);
 

@@ -7,6 +7,7 @@
 #include "game/core/EventsManager.hpp"
 #include "game/farm/Buildable.hpp"
 #include "game/farm/BuildableObject.hpp"
+#include "game/persistence/SaveValues.hpp"
 #include "game/progression/Notification.hpp"
 #include "game/shop/BuyWindow.hpp"
 
@@ -142,7 +143,7 @@ void PlayerStats::GrantRecordExp(const Buildable& b) {
 
 // A crop pays nothing when it is planted, only its experience.
 void PlayerStats::BuildReward(Buildable* b) {
-  if (b == nullptr) return;
+  if (b == nullptr || build_rewards_suspended_) return;
   if (b->Profit() != 0 && b->type() != Buildable::Type::Plant) PayProfit(*b);
   GrantRecordExp(*b);
 }
@@ -164,6 +165,15 @@ void PlayerStats::Load(std::int32_t money, std::int32_t crystals, std::int32_t e
   EventsManager::OnLevelUp(Level);
   EventsManager::OnExpUp(Exp);
   checkSaleObjects.Raise();
+}
+
+pugi::xml_node PlayerStats::GetElement(pugi::xml_node parent) const {
+  pugi::xml_node element = parent.append_child("PlayerStats");
+  element.append_attribute("Money").set_value(IntegerText(Money).c_str());
+  element.append_attribute("Exp").set_value(IntegerText(Exp).c_str());
+  element.append_attribute("Crystals").set_value(IntegerText(Crystals).c_str());
+  element.append_attribute("Level").set_value(IntegerText(Level).c_str());
+  return element;
 }
 
 }  // namespace farm

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <pugixml.hpp>
 
 #include "engine/scene/Component.hpp"
 #include "game/core/Event.hpp"
@@ -51,6 +52,11 @@ class PlayerStats : public engine::ComponentOf<PlayerStats> {
   void RevertPrice(std::int32_t price, bool crystals);
   // Takes the numbers of a saved game; no level check runs.
   void Load(std::int32_t money, std::int32_t crystals, std::int32_t exp, std::int32_t lvl);
+  // Appends the "PlayerStats" save element to `parent` and returns it.
+  pugi::xml_node GetElement(pugi::xml_node parent) const;
+  // While a saved game is rebuilt its objects are confirmed again; their numbers are already
+  // in the saved stats, so no build reward is paid for them.
+  void SuspendBuildRewards(bool suspended) { build_rewards_suspended_ = suspended; }
 
   template <class V>
   void Fields(V& v) {
@@ -68,6 +74,7 @@ class PlayerStats : public engine::ComponentOf<PlayerStats> {
   void GrantRecordExp(const Buildable& b);
 
   EventSubscriptions events_;
+  bool build_rewards_suspended_ = false;
 };
 
 }  // namespace farm

@@ -1,7 +1,11 @@
 #include "game/ui/CommonLerp.hpp"
 
+#include <algorithm>
+
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/placement/PlayerControllerPC.hpp"
 
 namespace farm {
@@ -17,9 +21,24 @@ void CommonLerp::OnLateFrame() {
   const PlayerControllerPC* controller = PlayerControllerPC::pc.get();
   const engine::Camera* camera = controller != nullptr ? controller->cam() : nullptr;
   if (camera == nullptr) return;
-  const engine::Vec3 screen = camera->WorldToScreen(target->position() + Offset);
+  const engine::Vec3 screen = Goal(camera->WorldToScreen(target->position() + Offset));
   const float t = engine::Clamp01(Speed * scene().delta());
   LerperTr->SetPosition(engine::Lerp(LerperTr->position(), screen, t));
+}
+
+engine::Vec3 CommonLerp::Goal(engine::Vec3 at) const {
+  const auto* own = object().GetComponent<engine::RectTransform>();
+  const engine::Canvas* canvas = engine::Canvas::Of(object());
+  if (own == nullptr || canvas == nullptr) return at;
+  const engine::ScreenRect rect = own->rect();
+  const engine::ScreenRect screen = canvas->rect();
+  const auto keep = [](float v, float lo, float hi) {
+    return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) / 2;
+  };
+  const float top = screen.y + keepClearTop * canvas->scaleFactor();
+  at.x = keep(at.x, screen.x + rect.w / 2, screen.right() - rect.w / 2);
+  at.y = keep(at.y, top + rect.h / 2, screen.bottom() - rect.h / 2);
+  return at;
 }
 
 }  // namespace farm

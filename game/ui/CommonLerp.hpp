@@ -17,10 +17,16 @@ class CommonLerp : public engine::ComponentOf<CommonLerp> {
   engine::Vec3 Offset{};
   // Glide rate per second.
   float Speed = 5;
+  // An element on a canvas stays whole on the screen and below a band of this height at its
+  // top (reference pixels, the HUD's), so a button following an object near an edge can
+  // still be seen and pressed.
+  float keepClearTop = 0;
 
   // Follow `target` (none: stay where it is).
   void SetTarget(engine::Transform* target) { Target = engine::Ref<engine::Transform>(target); }
   engine::Transform* target() const { return Target.get(); }
+  // Where the element glides to for the target's screen point `at`.
+  engine::Vec3 Goal(engine::Vec3 at) const;
 
   void OnFirstFrame() override;
   // After every frame tick, so after the camera and the placement have moved things.
@@ -30,6 +36,7 @@ class CommonLerp : public engine::ComponentOf<CommonLerp> {
   void Fields(V& v) {
     v("Offset", Offset);
     v("Speed", Speed);
+    v("keepClearTop", keepClearTop);
     v("Target", Target);
     v("LerperTr", LerperTr);
   }

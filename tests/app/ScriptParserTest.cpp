@@ -47,6 +47,17 @@ TEST(ScriptParser, EveryStepKind) {
   EXPECT_EQ(Describe(s[3]), "step 4 (tap)");
 }
 
+TEST(ScriptParser, TheNetworkStepSaysWhatTheReachabilityQueryAnswers) {
+  const ParsedScript parsed = ParseScript(
+      R"({"steps": [{"do": "network", "reachable": false}, {"do": "network", "reachable": true}]})");
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_EQ(parsed.script.steps.size(), 2u);
+  EXPECT_EQ(parsed.script.steps[0].kind, Kind::Network);
+  EXPECT_FALSE(parsed.script.steps[0].reachable);
+  EXPECT_TRUE(parsed.script.steps[1].reachable);
+  EXPECT_EQ(Describe(parsed.script.steps[1]), "step 2 (network)");
+}
+
 TEST(ScriptParser, BadScriptsSayWhatAndWhere) {
   struct Case {
     const char* script;
@@ -79,6 +90,10 @@ TEST(ScriptParser, BadScriptsSayWhatAndWhere) {
       {R"({"steps": [{"do": "hold", "target": "A"}]})", "step 1 (hold): missing \"seconds\""},
       {R"({"steps": [{"do": "hold", "seconds": 1}]})", "step 1 (hold): missing \"target\""},
       {R"({"steps": [{"do": "screenshot"}]})", "step 1 (screenshot): missing \"file\""},
+      {R"({"steps": [{"do": "network"}]})",
+       "step 1 (network): \"reachable\" must be true or false"},
+      {R"({"steps": [{"do": "network", "reachable": "no"}]})",
+       "step 1 (network): \"reachable\" must be true or false"},
       {R"({"steps": [{"do": "screenshot", "file": "a.jpg"}]})",
        "step 1 (screenshot): \"file\" must end in .png"},
       {R"({"steps": [{"do": "dump", "file": "../../etc/x.json"}]})",
@@ -128,6 +143,10 @@ TEST(CommandLine, OptionsAndErrors) {
   EXPECT_EQ(none.options.height, 720);
   EXPECT_FALSE(none.options.frames);
   EXPECT_TRUE(ParseOptions({"--help"}).options.help);
+  EXPECT_EQ(none.options.storage, "");
+  for (const char* url :
+       {"http://127.0.0.1:3005", "https://farm.example:3005/", "http://[::1]:3005"})
+    EXPECT_EQ(ParseOptions({"--storage", url}).options.storage, url);
 
   struct Bad {
     std::vector<std::string> args;
@@ -140,6 +159,12 @@ TEST(CommandLine, OptionsAndErrors) {
       {{"--frames", "-3"}, "--frames needs a whole number >= 0"},
       {{"--size", "1280"}, "--size needs WIDTHxHEIGHT in pixels, such as 1280x720"},
       {{"--size", "0x720"}, "--size needs WIDTHxHEIGHT in pixels, such as 1280x720"},
+      {{"--storage"}, "--storage needs an address such as http://127.0.0.1:3005"},
+      {{"--storage", "127.0.0.1:3005"}, "--storage needs an address such as http://127.0.0.1:3005"},
+      {{"--storage", "ftp://h:1"}, "--storage needs an address such as http://127.0.0.1:3005"},
+      {{"--storage", "http://h:3005/api"},
+       "--storage needs an address such as http://127.0.0.1:3005"},
+      {{"--storage", "http://"}, "--storage needs an address such as http://127.0.0.1:3005"},
   };
   for (const Bad& b : bad) EXPECT_EQ(ParseOptions(b.args).error, b.error) << b.args[0];
 }

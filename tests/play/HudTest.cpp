@@ -103,5 +103,62 @@ TEST_F(HudRun, ALevelUpShowsItsNoticeForAboutSixSeconds) {
   EXPECT_GT(Brightness(gone.At(x, y)), 100);
 }
 
+// On the game's own scene, with no developer control: a chicken bought in the shop pays its
+// experience for being placed and on every one-second hold, until the player reaches level 2.
+class LevelUpOnTheGameScene : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    run = std::make_unique<PlayRun>("", "tests/play/scripts/farm_level_up.json");
+  }
+  static void TearDownTestSuite() { run.reset(); }
+  Screenshot Shot(const std::string& file) const {
+    return Screenshot((run->out() / file).string());
+  }
+
+  static inline std::unique_ptr<PlayRun> run;
+};
+
+TEST_F(LevelUpOnTheGameScene, TheHudCountsUpToTheLevelAndItsNoticeComesAndGoes) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  EXPECT_EQ(TextOf(run->Dump("02_chicken_placed.json"), "HudCanvas/ExpBar/ExpT"), "4/100");
+  ASSERT_EQ(run->Object("03_chicken_ready.json", "Chicken")["Ready"], true);
+
+  const nlohmann::json before = run->Dump("04_before_level_up.json");
+  EXPECT_EQ(before["player"]["Level"], 1);
+  EXPECT_EQ(TextOf(before, "HudCanvas/ExpBar/ExpT"), "96/100");
+  EXPECT_EQ(TextOf(before, "HudCanvas/LevelBadge/LevelT"), "1");
+  EXPECT_EQ(Widget(before, "HudCanvas/Notifications/Notice1"), nullptr);
+  const std::string money_before = TextOf(before, "HudCanvas/MoneyPanel/MoneyT");
+
+  const nlohmann::json up = run->Dump("05_level_up.json");
+  EXPECT_EQ(up["player"]["Level"], 2);
+  EXPECT_EQ(TextOf(up, "HudCanvas/LevelBadge/LevelT"), "2");
+  EXPECT_EQ(TextOf(up, "HudCanvas/ExpBar/ExpT"), "0/200");
+  EXPECT_EQ(TextOf(up, "HudCanvas/Notifications/Notice1/Text"), "Новый 2 уровень!");
+  // The hold's 15 and the level's 600.
+  EXPECT_EQ(TextOf(up, "HudCanvas/MoneyPanel/MoneyT"),
+            std::to_string(std::stoi(money_before) + 615));
+  EXPECT_EQ(TextOf(up, "HudCanvas/CrystalsPanel/CrystalsT"), "12");
+
+  EXPECT_TRUE(
+      Widget(run->Dump("06_still_shown.json"), "HudCanvas/Notifications/Notice1").is_object())
+      << "still up five seconds later";
+  EXPECT_EQ(Widget(run->Dump("07_notice_gone.json"), "HudCanvas/Notifications/Notice1"), nullptr)
+      << "gone six and a half seconds later";
+
+  // The notice's dark plate on the plot, then the plot again.
+  const nlohmann::json rect = Widget(up, "HudCanvas/Notifications/Notice1")["rect"];
+  ASSERT_TRUE(rect.is_array());
+  const int x = static_cast<int>(rect[0].get<double>()) + 30;
+  const int y = static_cast<int>(rect[1].get<double>() + rect[3].get<double>() / 2);
+  const Screenshot before_shot = Shot("01_before_level_up.png");
+  const Screenshot shown = Shot("02_level_up.png");
+  const Screenshot gone = Shot("03_notice_gone.png");
+  ASSERT_TRUE(before_shot.Loaded() && shown.Loaded() && gone.Loaded());
+  EXPECT_GT(Brightness(before_shot.At(x, y)), 100);
+  EXPECT_LT(Brightness(shown.At(x, y)), 80);
+  EXPECT_GT(Brightness(gone.At(x, y)), 100);
+}
+
 }  // namespace
 }  // namespace farm::play

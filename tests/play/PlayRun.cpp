@@ -26,7 +26,11 @@ std::string ReadFile(const fs::path& file) {
 
 }  // namespace
 
-PlayRun::PlayRun(const std::string& scene, const std::string& script) {
+PlayRun::PlayRun(const std::string& scene, const std::string& script)
+    : PlayRun(scene, script, fs::path()) {}
+
+PlayRun::PlayRun(const std::string& scene, const std::string& script, const fs::path& data_dir,
+                 const std::string& options) {
   static int runs = 0;
   dir_ = fs::temp_directory_path() /
          ("farm_play_" + std::to_string(getpid()) + "_" + std::to_string(++runs));
@@ -37,8 +41,9 @@ PlayRun::PlayRun(const std::string& scene, const std::string& script) {
   const std::string command =
       Quoted(fs::path(FARM_BINARY_DIR) / "app/farm") + " --headless --sim-clock" +
       (scene.empty() ? std::string() : " --scene " + Quoted(source / scene)) + " --script " +
-      Quoted(source / script) + " --out " + Quoted(out_) + " --data-dir " + Quoted(dir_ / "data") +
-      " > /dev/null 2> " + Quoted(dir_ / "stderr.txt");
+      Quoted(source / script) + " --out " + Quoted(out_) + " --data-dir " +
+      Quoted(data_dir.empty() ? dir_ / "data" : data_dir) + " " + options + " > /dev/null 2> " +
+      Quoted(dir_ / "stderr.txt");
   const int status = std::system(command.c_str());
   exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   errors_ = ReadFile(dir_ / "stderr.txt");

@@ -18,6 +18,11 @@ class PlayRun {
   // Runs the program at once; `scene` and `script` are relative to the source tree (an empty
   // `scene`: the game's own).
   PlayRun(const std::string& scene, const std::string& script);
+  // The same with the data folder `data_dir` (preferences and the saved game), which outlives
+  // the run, so that a second run starts where the first stopped; `options` go to the program
+  // as they are.
+  PlayRun(const std::string& scene, const std::string& script,
+          const std::filesystem::path& data_dir, const std::string& options = "");
   ~PlayRun();
   PlayRun(const PlayRun&) = delete;
   PlayRun& operator=(const PlayRun&) = delete;

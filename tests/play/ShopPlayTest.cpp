@@ -39,6 +39,7 @@ bool Looks(Rgb c, Rgb want) {
 }
 const Rgb kWindowCream{252, 240, 209};
 const Rgb kShopButtonOrange{255, 183, 77};
+const Rgb kContentPanel{237, 214, 168};
 
 class ShopRun : public ::testing::Test {
  protected:
@@ -69,6 +70,17 @@ TEST_F(ShopCropRoad, TheShopOpensOnItsCropsWithLockedEntriesAndFollowsTheTabs) {
   // The window shows where the plot was.
   EXPECT_FALSE(Looks(Shot(*run, "01_plot.png").At(900, 130), kWindowCream));
   EXPECT_TRUE(Looks(Shot(*run, "02_shop.png").At(900, 130), kWindowCream));
+  // The open shop covers the controls of the screen's edges drawn below it, the task rows and
+  // the bottom row's buttons: its panel shows at their middle.
+  for (const char* path : {"TasksCanvas/TaskRows", "TasksCanvas/TasksOpenB",
+                           "InventoryCanvas/WarehouseB", "InventoryCanvas/InventoryB"}) {
+    SCOPED_TRACE(path);
+    const nlohmann::json rect = Widget(open, path)["rect"];
+    ASSERT_TRUE(rect.is_array());
+    const int x = static_cast<int>(rect[0].get<double>() + rect[2].get<double>() / 2);
+    const int y = static_cast<int>(rect[1].get<double>() + rect[3].get<double>() / 2);
+    EXPECT_TRUE(Looks(Shot(*run, "02_shop.png").At(x, y), kContentPanel));
+  }
 
   const nlohmann::json beds = run->Dump("03_beds.json");
   EXPECT_EQ(beds["shop"]["subSection"], "SubBeds");
@@ -172,6 +184,124 @@ TEST_F(ShopCropRoad, TheRingRefusesPressesWhileTheShopIsOpenAndHarvestsOnceItIsC
   EXPECT_EQ(harvested["ring"]["BlockByWindow"], false);
   EXPECT_TRUE(run->Object("13_harvested.json", "Wheat").is_null());
   EXPECT_EQ(harvested["player"]["Money"], 470 + 25);
+}
+
+// The ring's section of a dump is free: taken for nothing, nothing shown, no hold running.
+void ExpectRingFree(const nlohmann::json& ring) {
+  EXPECT_EQ(ring["open"], false);
+  EXPECT_EQ(ring["shown"], false);
+  EXPECT_EQ(ring["collecting"], false);
+  EXPECT_EQ(ring["object"], nullptr);
+}
+
+std::string TextOf(const nlohmann::json& dump, const std::string& path) {
+  const nlohmann::json w = Widget(dump, path);
+  return w.is_object() ? w.value("text", "") : "<no widget " + path + ">";
+}
+
+double WidthOf(const nlohmann::json& dump, const std::string& path) {
+  const nlohmann::json w = Widget(dump, path);
+  return w.is_object() ? w["rect"][2].get<double>() : -1;
+}
+
+TEST_F(ShopCropRoad, DuringThePlacementAPressDropsTheCropAndOpensNoRing) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  const nlohmann::json on_bed = run->Dump("09_wheat_on_bed.json");
+  EXPECT_EQ(on_bed["placement"]["current"], "Wheat");
+  ExpectRingFree(on_bed["ring"]);
+  EXPECT_EQ(on_bed["ring"]["CanOpen"], false);
+  EXPECT_EQ(run->Object("09_wheat_on_bed.json", "Wheat")["position"],
+            run->Object("09_wheat_on_bed.json", "Bed")["position"]);
+  // Confirmed, the ring opens again.
+  EXPECT_EQ(run->Dump("10_planted.json")["ring"]["CanOpen"], true);
+}
+
+TEST_F(ShopCropRoad, APressOnTheGrowingWheatShowsItsNameAndTimeLeft) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  const nlohmann::json dump = run->Dump("10_wheat_ring.json");
+  const nlohmann::json ring = dump["ring"];
+  EXPECT_EQ(ring["open"], true);
+  EXPECT_EQ(ring["shown"], true);
+  EXPECT_EQ(ring["object"], "Wheat");
+  EXPECT_EQ(ring["name"], "Пшеница");
+  EXPECT_EQ(ring["timeShown"], true);
+  // Half a second after planting: the thirty seconds' crop has 29 left.
+  EXPECT_EQ(ring["time"], "0:00:29");
+  EXPECT_EQ(ring["buttons"]["Move"]["shown"], false);
+  EXPECT_EQ(ring["buttons"]["Delete"]["interactable"], true);
+  // The player reads the same on the ring's widgets.
+  std::string name_text;
+  std::string time_text;
+  for (const auto& w : dump["widgets"]) {
+    const std::string path = w["path"];
+    if (path.find("RingCanvas/") != 0) continue;
+    if (path.size() > 6 && path.substr(path.size() - 6) == "/NameT") name_text = w["text"];
+    if (path.size() > 9 && path.substr(path.size() - 9) == "/TimeLeft") time_text = w["text"];
+  }
+  EXPECT_EQ(name_text, "Пшеница");
+  EXPECT_EQ(time_text, ring["time"]);
+  // On the screen: the name's dark plate and the red Delete button, where the dump puts them.
+  const Screenshot shot = Shot(*run, "05_wheat_ring.png");
+  ASSERT_TRUE(shot.Loaded());
+  const nlohmann::json plate = Widget(dump, "RingCanvas/Ring/Body/NameBG")["rect"];
+  const nlohmann::json del = Widget(dump, "RingCanvas/Ring/Body/Delete")["rect"];
+  ASSERT_TRUE(plate.is_array() && del.is_array());
+  const Rgb dark = shot.At(plate[0].get<int>() + 8, plate[1].get<int>() + plate[3].get<int>() / 2);
+  EXPECT_LT(dark.r + dark.g + dark.b, 3 * 90);
+  const Rgb red = shot.At(del[0].get<int>() + 8, del[1].get<int>() + del[3].get<int>() / 2);
+  EXPECT_GT(red.r, red.g + 100);
+  ExpectRingFree(run->Dump("10_ring_closed.json")["ring"]);
+}
+
+TEST_F(ShopCropRoad, AHoldReleasedEarlyOrBrokenByAPanHarvestsNothing) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  const nlohmann::json holding = run->Dump("11_holding.json")["ring"];
+  EXPECT_EQ(holding["collecting"], true);
+  EXPECT_EQ(holding["collectFlag"], true);
+  EXPECT_EQ(holding["shown"], false);
+  // The filling circle over the wheat, where the grass was before the press.
+  const nlohmann::json hold = Widget(run->Dump("11_holding.json"), "RingCanvas/Ring/Hold")["rect"];
+  ASSERT_TRUE(hold.is_array());
+  const int x = hold[0].get<int>() + 5;
+  const int y = hold[1].get<int>() + hold[3].get<int>() / 2;
+  const Rgb grass = Shot(*run, "06_ripe.png").At(x, y);
+  const Rgb circle = Shot(*run, "07_holding.png").At(x, y);
+  EXPECT_GT(grass.g, grass.r + 40);
+  EXPECT_GT(circle.r + circle.g + circle.b, 3 * 200);
+  const nlohmann::json ripe = run->Dump("11_ripe.json")["player"];
+  for (const char* file : {"11_released_early.json", "11_panned.json", "11_after_pan.json"}) {
+    SCOPED_TRACE(file);
+    ExpectRingFree(run->Dump(file)["ring"]);
+    EXPECT_EQ(run->Dump(file)["ring"]["collectFlag"], false);
+    EXPECT_EQ(run->Object(file, "Wheat")["Ready"], true);
+    EXPECT_EQ(run->Dump(file)["player"], ripe);
+  }
+}
+
+TEST_F(ShopCropRoad, TheHudFollowsTheMoneyAndExperienceOfTheRoad) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  struct Seen {
+    const char* dump;
+    const char* money;
+    const char* exp;
+  };
+  // 20 for the bed, 10 for the wheat; experience 1 and 3 for placing them, 3 for the harvest.
+  for (const Seen& s :
+       {Seen{"01_start.json", "500", "0/100"}, Seen{"07_bed_placed.json", "480", "1/100"},
+        Seen{"10_planted.json", "470", "4/100"}, Seen{"13_harvested.json", "495", "7/100"}}) {
+    SCOPED_TRACE(s.dump);
+    const nlohmann::json dump = run->Dump(s.dump);
+    EXPECT_EQ(TextOf(dump, "HudCanvas/MoneyPanel/MoneyT"), s.money);
+    EXPECT_EQ(TextOf(dump, "HudCanvas/ExpBar/ExpT"), s.exp);
+    EXPECT_EQ(TextOf(dump, "HudCanvas/LevelBadge/LevelT"), "1");
+  }
+  // The bar's fill grows with the experience.
+  const char* fill = "HudCanvas/ExpBar/FillArea/Fill";
+  const double empty = WidthOf(run->Dump("01_start.json"), fill);
+  const double planted = WidthOf(run->Dump("10_planted.json"), fill);
+  const double harvested = WidthOf(run->Dump("13_harvested.json"), fill);
+  EXPECT_LT(empty, planted);
+  EXPECT_LT(planted, harvested);
 }
 
 class ShopRefusals : public ShopRun {

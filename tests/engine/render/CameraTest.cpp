@@ -71,5 +71,28 @@ TEST_F(CameraConversion, MainCameraIsTheFirstActiveSwitchedOnOne) {
   EXPECT_EQ(Camera::Main(scene), nullptr);
 }
 
+// The main camera comes from the scene's list of cameras, which must follow cameras as they
+// come, go and change places in scene order.
+TEST_F(CameraConversion, MainCameraFollowsCamerasReplacedMovedAndDestroyed) {
+  SceneObject& rig = scene.CreateObject("Rig");
+  Camera& later = rig.CreateChild("Eye").AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(scene), camera);
+  // Moved under an object that comes first in scene order, the later camera comes first.
+  camera->object().SetParent(&rig);
+  EXPECT_EQ(Camera::Main(scene), &later) << "Rig/Eye now precedes Rig/Main Camera";
+  camera->object().SetParent(nullptr);
+  EXPECT_EQ(Camera::Main(scene), &later) << "the root Rig precedes the root Main Camera";
+  // Destroyed: gone once the frame ends.
+  scene.Destroy(rig);
+  scene.RunFrame(0.1f);
+  EXPECT_EQ(Camera::Main(scene), camera);
+  // Replaced: a copy made, the old one removed.
+  Camera& copy = *scene.Copy(camera->object()).GetComponent<Camera>();
+  camera->object().RemoveComponent(*camera);
+  EXPECT_EQ(Camera::Main(scene), &copy) << "a removed camera no longer counts";
+  scene.RunFrame(0.1f);
+  EXPECT_EQ(Camera::Main(scene), &copy);
+}
+
 }  // namespace
 }  // namespace engine

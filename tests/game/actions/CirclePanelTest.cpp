@@ -337,15 +337,19 @@ TEST_F(CirclePanelTest, TheRingStandsOverTheObjectAndStaysWholeOnTheScreen) {
     const char* where;
     engine::Vec2 screen;
     engine::Vec2 ring;
+    float clearTop = 0;
   };
   const Case cases[] = {
       {"middle of the screen", {700, 300}, {700, 300}},
       {"top left corner", {5, 5}, {120, 120}},
       {"bottom right corner", {1275, 715}, {1160, 600}},
       {"left edge", {30, 400}, {120, 400}},
+      {"top edge, below the HUD's band", {640, 20}, {640, 220}, 100},
+      {"middle, the band far above", {700, 300}, {700, 300}, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
+    ring.keepClearTop = c.clearTop;
     const engine::Vec2 world = s.plot().camera->ScreenToWorld(c.screen);
     bed.transform().SetPosition({world.x, world.y, 0});
     s.Press(bed);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/time/Culture.hpp"
 #include "game/farm/Plant.hpp"
 #include "game/farm/PlantBase.hpp"
 #include "tests/game/support/FarmSceneFixture.hpp"
@@ -204,6 +205,58 @@ TEST_F(PlantTest, TimeLeftTextShowsTheTimeOfDayOnly) {
   scene.RunFrame(kFrame);
   EXPECT_EQ(crop.TimeLeftDT, DateTime(1, 1, 2, 2, 3, 4));
   EXPECT_EQ(crop.TimeLeftTXT, "2:03:04");
+}
+
+// The text is kept between whole seconds; whatever a reader sees must still be the text of the
+// time left at the last refresh, in the culture of that frame, frame after frame.
+TEST_F(PlantTest, TimeLeftTextFollowsEveryWholeSecondAndTheCulture) {
+  Plant& crop = Spawn();
+  crop.GrowthTimeSec = 4;
+  Confirm(crop);
+  std::vector<std::string> texts;
+  for (int frame = 0; frame < 90; ++frame) {
+    if (frame == 40) setenv("LC_ALL", "en_US.UTF-8", 1);  // the device's language changes
+    scene.RunFrame(kFrame);
+    const engine::Culture& culture = engine::Culture::Current();
+    ASSERT_EQ(crop.TimeLeftTXT, culture.FormatLongTime(crop.TimeLeftDT)) << "frame " << frame;
+    if (texts.empty() || texts.back() != crop.TimeLeftTXT) texts.push_back(crop.TimeLeftTXT);
+  }
+  const std::vector<std::string> expected = {"0:00:04",     "0:00:03",     "0:00:02",
+                                             "12:00:02 AM", "12:00:01 AM", "12:00:00 AM"};
+  EXPECT_EQ(texts, expected);
+  // A copy of a growing crop starts from its own clock and text.
+  setenv("LC_ALL", "ru_RU.UTF-8", 1);
+  Plant& copy = *scene.Copy(crop.object(), nullptr).GetComponent<Plant>();
+  copy.EndTime = scene.Now() + TimeSpan::FromSeconds(1);
+  copy.UpdateTime();
+  EXPECT_EQ(copy.TimeLeftTXT, "0:00:01");
+}
+
+// A crop skips its stage check while nothing it depends on changed; anything that does change
+// must still show on the next frame.
+TEST_F(PlantTest, StageFollowsChangesMadeFromOutsideBetweenFrames) {
+  Plant& crop = Spawn();
+  crop.GrowthTimeSec = 100;
+  Confirm(crop);
+  RunFrames(3);
+  ASSERT_EQ(Shown(crop), Stage::Seeds);
+  crop.SeedsSR->SetEnabled(false);  // something else hides the seeds
+  RunFrames(1);
+  EXPECT_EQ(Shown(crop), Stage::Seeds) << "the crop shows its stage again";
+  crop.SproutTime = scene.Now();  // the sprout time is moved to now
+  RunFrames(1);
+  EXPECT_EQ(Shown(crop), Stage::Sprout);
+  crop.MatureTime = scene.Now();
+  RunFrames(1);
+  EXPECT_EQ(Shown(crop), Stage::Mature);
+  // Handed another stage to show, the crop keeps to the rules from there.
+  crop.set_spriteRenderer(crop.SproutSR.get());
+  RunFrames(1);
+  EXPECT_EQ(Shown(crop), Stage::Mature) << "past the mature time the sprout gives way";
+  crop.DryTime = scene.Now();
+  RunFrames(1);
+  EXPECT_EQ(Shown(crop), Stage::Dry);
+  EXPECT_TRUE(crop.isDry);
 }
 
 TEST_F(PlantTest, BedTakesACropAndIsFreedWhenTheCropGoes) {

@@ -2,6 +2,8 @@
 // by Speed x frame time of the way, and stops when the target is gone.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/ui/CommonLerp.hpp"
 #include "tests/game/support/PlotScene.hpp"
 
@@ -66,6 +68,47 @@ TEST(CommonLerp, StaysWithoutATargetOrWhenTheTargetIsGone) {
   s.plot.Frames(3, 0.1f);
   EXPECT_EQ(s.follower->target(), nullptr);
   EXPECT_EQ(s.Position(), last);
+}
+
+// A follower on a canvas, as the placement's confirm button: whole on the screen and below the
+// HUD's band however near an edge its target is.
+TEST(CommonLerp, OnACanvasItStaysOnTheScreenAndBelowTheTopBand) {
+  CommonLerp* follower = nullptr;
+  engine::Canvas* canvas = nullptr;
+  engine::Transform* target = nullptr;
+  PlotScene plot([&](PlotScene& p) {
+    engine::SceneObject& c = p.scene.CreateObject("Canvas");
+    canvas = &c.AddComponent<engine::Canvas>();
+    engine::SceneObject& f = p.scene.CreateObject("ConfirmBuild", &c);
+    f.AddComponent<engine::RectTransform>().sizeDelta = {84, 84};
+    follower = &f.AddComponent<CommonLerp>();
+    follower->keepClearTop = 100;
+    target = &p.scene.CreateObject("Target").transform();
+  });
+  follower->SetTarget(target);
+  const float scale = canvas->scaleFactor();
+  const engine::ScreenRect screen = canvas->rect();
+  const float half = 42 * scale;
+  struct Case {
+    const char* where;
+    engine::Vec2 point;
+    engine::Vec2 goal;
+  };
+  const Case cases[] = {
+      {"the middle", {640, 360}, {640, 360}},
+      {"above the screen's top", {640, -200}, {640, 100 * scale + half}},
+      {"under the band", {640, 60}, {640, 100 * scale + half}},
+      {"past the right edge", {screen.right() + 50, 400}, {screen.right() - half, 400}},
+      {"the bottom left corner", {0, screen.bottom()}, {half, screen.bottom() - half}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const engine::Vec2 world = plot.camera->ScreenToWorld(c.point);
+    target->SetPosition({world.x, world.y, 0});
+    plot.Frame(1.0f);  // long enough to arrive
+    EXPECT_NEAR(follower->transform().position().x, c.goal.x, 0.5f);
+    EXPECT_NEAR(follower->transform().position().y, c.goal.y, 0.5f);
+  }
 }
 
 }  // namespace

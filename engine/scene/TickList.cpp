@@ -1,0 +1,56 @@
+#include "engine/scene/TickList.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+bool TickList::IsDue(const Component& component) const {
+  return (component.due_ & bit_) != 0;
+}
+
+void TickList::Set(Component& component, bool due) {
+  if (!due) {
+    if (IsDue(component)) {
+      component.due_ &= static_cast<std::uint8_t>(~bit_);
+      ++stale_;
+    }
+    return;
+  }
+  if (IsDue(component)) return;
+  component.due_ |= bit_;
+  if ((component.listed_ & bit_) != 0) {
+    --stale_;  // still in place from before
+    return;
+  }
+  component.listed_ |= bit_;
+  if (entries_.empty() || entries_.back()->sequence_ < component.sequence_) {
+    entries_.push_back(&component);
+    return;
+  }
+  const auto at = std::lower_bound(
+      entries_.begin(), entries_.end(), component.sequence_,
+      [](const Component* c, std::uint64_t sequence) { return c->sequence_ < sequence; });
+  const auto index = static_cast<std::size_t>(at - entries_.begin());
+  entries_.insert(at, &component);
+  if (walking_ && index <= cursor_) ++cursor_;
+}
+
+void TickList::Compact() {
+  std::erase_if(entries_, [this](Component* c) {
+    if (IsDue(*c)) return false;
+    c->listed_ &= static_cast<std::uint8_t>(~bit_);
+    return true;
+  });
+  stale_ = 0;
+}
+
+void TickList::Clear() {
+  for (Component* c : entries_) {
+    c->listed_ &= static_cast<std::uint8_t>(~bit_);
+    c->due_ &= static_cast<std::uint8_t>(~bit_);
+  }
+  entries_.clear();
+  stale_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,547 @@
+#include "game/persistence/SaveManager.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/Network.hpp"
+#include "engine/platform/Preferences.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/time/Culture.hpp"
+#include "engine/time/DateTimeText.hpp"
+#include "game/core/EventsManager.hpp"
+#include "game/core/IDManager.hpp"
+#include "game/farm/Cell.hpp"
+#include "game/farm/PlantBase.hpp"
+#include "game/inventory/InventoryManager.hpp"
+#include "game/persistence/SaveText.hpp"
+#include "game/persistence/SaveValues.hpp"
+#include "game/persistence/StorageTransport.hpp"
+#include "game/placement/BuildingManager.hpp"
+#include "game/progression/PlayerStats.hpp"
+#include "game/progression/UIManager.hpp"
+#include "game/tasks/QuestManager.hpp"
+
+namespace farm {
+
+namespace {
+
+constexpr const char* kNewUserPath = "/api/user_storage/new_user";
+constexpr const char* kNewKeyPath = "/api/user_storage/new_key";
+constexpr const char* kGetDataPath = "/api/user_storage/get_data";
+constexpr const char* kWriteDataPath = "/api/user_storage/write_data";
+// What the service may hold under the key instead of a document: the game starts fresh.
+constexpr std::string_view kNoGameYet = "json ready";
+
+bool IsRecordElement(std::string_view name) {
+  return name == "BuildableObject" || name == "Plant" || name == "Building";
+}
+
+// Attribute readers for the rebuild: each sets `error` (once) when the value can't be used.
+class ElementReader {
+ public:
+  explicit ElementReader(const pugi::xml_node& element) : element_(element) {}
+
+  const std::string& error() const { return error_; }
+
+  const char* Text(const char* name) {
+    const pugi::xml_attribute attribute = element_.attribute(name);
+    if (!attribute) {
+      Fail(std::string("no \"") + name + "\"");
+      return "";
+    }
+    return attribute.value();
+  }
+  std::int32_t Integer(const char* name) { return Read(name, ReadInteger(Text(name)), 0); }
+  bool Boolean(const char* name) { return Read(name, ReadBoolean(Text(name)), false); }
+  engine::Vec2 Point(const char* x, const char* y) {
+    return {Read(x, ReadSingle(Text(x)), 0.0f), Read(y, ReadSingle(Text(y)), 0.0f)};
+  }
+  // Production times: the culture-independent round-trip form.
+  engine::DateTime RoundTrip(const char* name) {
+    return Read(name, engine::ParseRoundTrip(Text(name)), engine::DateTime());
+  }
+  // Crop and animal times: the device's culture (its own form or the round-trip one).
+  engine::DateTime CultureTime(const char* name) {
+    return Read(name, engine::Culture::Current().Parse(Text(name)), engine::DateTime());
+  }
+
+ private:
+  template <class T>
+  T Read(const char* name, std::optional<T> value, T fallback) {
+    if (value) return *value;
+    if (error_.empty() && element_.attribute(name))
+      Fail(std::string("bad \"") + name + "\": \"" + element_.attribute(name).value() + "\"");
+    return fallback;
+  }
+  void Fail(std::string why) {
+    if (error_.empty()) error_ = std::move(why);
+  }
+
+  const pugi::xml_node& element_;
+  std::string error_;
+};
+
+}  // namespace
+
+SaveManager::SaveManager() {
+  const std::string base = kDefaultBaseAddress;
+  newUser = base + kNewUserPath;
+  newKey = base + kNewKeyPath;
+  getData = base + kGetDataPath;
+  writeData = base + kWriteDataPath;
+}
+
+void SaveManager::OnFirstFrame() {
+  // The program's storage address replaces the default ones; the scene's own choices stay.
+  if (const auto* transport = scene().Service<StorageTransport>()) {
+    const std::string fallback = kDefaultBaseAddress;
+    const std::string& base = transport->BaseAddress();
+    for (auto [field, path] :
+         {std::pair{&newUser, kNewUserPath}, std::pair{&newKey, kNewKeyPath},
+          std::pair{&getData, kGetDataPath}, std::pair{&writeData, kWriteDataPath}}) {
+      if (*field == fallback + path) *field = base + path;
+    }
+  }
+  buildableObjects.clear();
+  for (engine::Asset* asset : IDManager::allObjects) {
+    if (const auto* record = dynamic_cast<const BuildableObject*>(asset))
+      buildableObjects.push_back(record);
+  }
+  events_.Add(EventsManager::onBuilded, this, &SaveManager::AddObject);
+  events_.Add(EventsManager::DeleteBuildableHandler, this, &SaveManager::RemoveObject);
+  events_.Add(EventsManager::onSaveGame, this, &SaveManager::Save);
+  events_.Add(EventsManager::GameLoadedHandler, this, &SaveManager::OnGameLoaded);
+  CallLater(1, &SaveManager::Starting);
+}
+
+void SaveManager::OnPause(bool pause) {
+  if (pause) Save();
+}
+
+void SaveManager::OnQuit() {
+  Save();
+}
+
+// ---- The bus.
+
+void SaveManager::AddObject(Buildable* build) {
+  if (build != nullptr) buildables.emplace_back(build);
+}
+
+void SaveManager::RemoveObject(Buildable* build) {
+  const auto found = std::find_if(buildables.begin(), buildables.end(),
+                                  [build](const engine::Ref<Buildable>& b) { return b == build; });
+  if (found != buildables.end()) buildables.erase(found);
+}
+
+void SaveManager::OnGameLoaded() {
+  game_loaded_ = true;
+  if (save_pending_) Save();
+}
+
+// ---- Requests.
+
+engine::Preferences* SaveManager::preferences() const {
+  return scene().Service<engine::Preferences>();
+}
+
+SaveAnswer SaveManager::Post(const std::string& url, const engine::HttpClient::Form& form) {
+  if (auto* transport = scene().Service<StorageTransport>())
+    return SaveAnswer::From(transport->Post(url, form));
+  StorageTransport fallback(kDefaultBaseAddress);
+  return SaveAnswer::From(fallback.Post(url, form));
+}
+
+bool SaveManager::ErrorCheck(const std::string& responce) {
+  if (responce != kStorageFailure) return true;
+  engine::Log::Line("ERROR");
+  ShowError(true);
+  return false;
+}
+
+void SaveManager::ShowNotConnected(bool show) {
+  not_connected_shown_ = show;
+  if (UIManager* ui = UIManager::ui.get()) ui->NotConnectedWarn(show);
+}
+
+void SaveManager::ShowError(bool show) {
+  error_shown_ = show;
+  if (UIManager* ui = UIManager::ui.get()) ui->Error(show);
+}
+
+// ---- Start.
+
+void SaveManager::Starting() {
+  if (!engine::Network::Reachable()) {
+    ShowNotConnected(true);
+    CallLater(1, &SaveManager::Starting);
+    return;
+  }
+  ShowNotConnected(false);
+  if (CheckToken()) {
+    Load();
+  } else {
+    // A fresh game starts with the scene's state while the token request finishes.
+    EventsManager::GameLoaded();
+  }
+}
+
+bool SaveManager::CheckToken() {
+  engine::Preferences* prefs = preferences();
+  const bool stored = prefs != nullptr && prefs->HasKey(kTokenKey);
+  engine::Log::Line(stored ? "True" : "False");
+  if (stored) {
+    Token = prefs->GetString(kTokenKey);
+    key_ready_ = true;
+    return true;
+  }
+  StartRoutine(GetToken());
+  return false;
+}
+
+engine::Routine SaveManager::GetToken() {
+  const SaveAnswer user = Post(newUser, {});
+  co_await engine::NextFrame();
+  // No answer, or the service's failure text, is no token: keeping it would make every
+  // later save fail and lose the game at the next start.
+  if (user.kind != SaveAnswer::Kind::Text || user.text.empty()) {
+    engine::Log::Line(user.kind == SaveAnswer::Kind::Failure
+                          ? "ERROR"
+                          : "Storage: no answer to the new player request (" + user.text + ")");
+    ShowNotConnected(true);
+    CallLater(1, &SaveManager::RetryToken);
+    co_return;
+  }
+  ShowNotConnected(false);
+  Token = user.text;
+  const SaveAnswer key = Post(newKey, {{"token", Token}, {"key", kDataKey}});
+  if (key.kind == SaveAnswer::Kind::Text) {
+    key_ready_ = true;
+    engine::Log::Line(key.text);
+  } else if (key.kind == SaveAnswer::Kind::Failure) {
+    ErrorCheck(key.text);
+  }
+  if (engine::Preferences* prefs = preferences()) prefs->SetString(kTokenKey, Token);
+  if (save_pending_) Save();
+}
+
+void SaveManager::RetryToken() {
+  if (Token.empty()) StartRoutine(GetToken());
+}
+
+void SaveManager::Load() {
+  const SaveAnswer answer = Post(getData, {{"token", Token}, {"key", kDataKey}});
+  if (!answer.Arrived()) {
+    // As with no network: the not-connected overlay, and the start routine again in a second.
+    load_failed_ = true;
+    engine::Log::Line("Storage: no answer to the download (" + answer.text + ")");
+    ShowNotConnected(true);
+    CallLater(1, &SaveManager::Starting);
+    return;
+  }
+  if (!ErrorCheck(answer.text)) {
+    load_failed_ = true;
+    ShowNotConnected(false);
+    return;
+  }
+  saveString = answer.text;
+  if (saveString == kInvalidTokenText) {
+    // The service doesn't know the token: a new player starts; the old storage is abandoned.
+    Token.clear();
+    key_ready_ = false;
+    if (engine::Preferences* prefs = preferences()) prefs->DeleteKey(kTokenKey);
+    Starting();
+  } else {
+    StartRoutine(Loader(saveString));
+  }
+  engine::Log::Line("Loading\n" + saveString);
+  ShowNotConnected(false);
+}
+
+// ---- Saving.
+
+bool SaveManager::SaveAllowed() const {
+  return !Token.empty() && game_loaded_ && !load_failed_;
+}
+
+std::string SaveManager::BuildDocument() const {
+  pugi::xml_document document;
+  pugi::xml_node data = document.append_child("DATA");
+  if (PlayerStats::ps != nullptr) PlayerStats::ps->GetElement(data);
+  if (Cell::c != nullptr) Cell::c->GetElement(data);
+  if (QuestManager::qm != nullptr) QuestManager::qm->GetElement(data);
+  if (const InventoryManager* inventory = InventoryManager::instance.get())
+    inventory->GetElement(data);
+  for (const engine::Ref<Buildable>& b : buildables) {
+    if (b) b->GetElement(data);
+  }
+  return PrintSaveDocument(document);
+}
+
+void SaveManager::Save() {
+  if (!SaveAllowed()) {
+    // After a failed download nothing may replace the remote save with a fresh game.
+    if (!load_failed_) save_pending_ = true;
+    return;
+  }
+  saveString = BuildDocument();
+  save_pending_ = true;
+  // A document that could not be rebuilt whole is kept before the first save drops its rest.
+  bool done = unsaved_download_.empty() || Upload(kKeptKey, unsaved_download_);
+  if (done) {
+    unsaved_download_.clear();
+    done = Upload(kDataKey, saveString);
+  }
+  if (done) {
+    save_pending_ = false;
+  } else if (!retry_scheduled_) {
+    retry_scheduled_ = true;
+    CallLater(kSaveRetrySeconds, &SaveManager::RetrySave);
+  }
+}
+
+void SaveManager::RetrySave() {
+  retry_scheduled_ = false;
+  if (save_pending_) Save();
+}
+
+bool SaveManager::Upload(const char* key, const std::string& document) {
+  const bool main_key = std::string_view(key) == kDataKey;
+  if (!main_key || !key_ready_) {
+    const SaveAnswer made = Post(newKey, {{"token", Token}, {"key", key}});
+    if (!made.Arrived()) {
+      engine::Log::Line("Storage: no answer to the new key request (" + made.text + ")");
+      return false;
+    }
+    if (!ErrorCheck(made.text)) return false;
+    if (main_key) key_ready_ = true;
+  }
+  const SaveAnswer written = Post(writeData, {{"token", Token}, {"key", key}, {"data", document}});
+  if (!written.Arrived()) {
+    engine::Log::Line("Storage: the save did not reach the service (" + written.text + ")");
+    return false;
+  }
+  if (!ErrorCheck(written.text)) return false;
+  if (main_key) engine::Log::Line("SaveTo Server \n" + document + "\n\n" + written.text);
+  return true;
+}
+
+// ---- Rebuild.
+
+void SaveManager::FailLoad(const std::string& why) {
+  load_failed_ = true;
+  engine::Log::Line("Loading failed: " + why);
+  ShowError(true);
+}
+
+engine::Routine SaveManager::Loader(std::string file) {
+  if (file == kNoGameYet || file.empty()) {
+    // Nothing saved under the key yet: a fresh game, as at a first start.
+    load_failed_ = false;
+    EventsManager::GameLoaded();
+    co_return;
+  }
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_string(file.c_str());
+  if (!parsed) {
+    FailLoad(std::string("not well-formed: ") + parsed.description() + " at " +
+             std::to_string(parsed.offset));
+    co_return;
+  }
+  const pugi::xml_node data = document.child("DATA");
+  if (!data) {
+    FailLoad("no \"DATA\" element");
+    co_return;
+  }
+  std::vector<pugi::xml_node> elements;
+  for (pugi::xml_node element = data.first_child(); element; element = element.next_sibling()) {
+    if (element.type() == pugi::node_element) elements.push_back(element);
+  }
+  elements_total_ = elements.size();
+  elements_done_ = 0;
+  ShowProgress();
+  if (PlayerStats::ps != nullptr) PlayerStats::ps->SuspendBuildRewards(true);
+  bool skipped = false;
+  for (const pugi::xml_node& element : elements) {
+    if (IsRecordElement(element.name())) {
+      co_await engine::NextFrame();
+      co_await engine::NextFrame();
+    }
+    const std::string why = Restore(element);
+    if (!why.empty()) {
+      skipped = true;
+      engine::Log::Line(std::string("Loading: skipped \"") + element.name() + "\": " + why);
+    }
+    ++elements_done_;
+    ShowProgress();
+    co_await engine::NextFrame();
+  }
+  if (PlayerStats::ps != nullptr) PlayerStats::ps->SuspendBuildRewards(false);
+  if (skipped) unsaved_download_ = file;
+  load_failed_ = false;
+  EventsManager::GameLoaded();
+}
+
+void SaveManager::ShowProgress() {
+  if (LoadingT) {
+    LoadingT->text =
+        "Загрузка... " + std::to_string(elements_done_) + " из " + std::to_string(elements_total_);
+  }
+}
+
+const BuildableObject* SaveManager::FindRecord(std::string_view name) const {
+  for (const BuildableObject* record : buildableObjects) {
+    if (record->name() == name) return record;
+  }
+  return nullptr;
+}
+
+bool SaveManager::FreeBedAt(engine::Vec2 point) const {
+  const auto* physics = scene().Service<engine::PhysicsWorld>();
+  if (physics == nullptr) return false;
+  for (engine::Collider* collider : physics->OverlapPoint(scene(), point)) {
+    const auto* bed = collider->object().GetComponent<PlantBase>();
+    if (bed != nullptr && !bed->OccupedBy) return true;
+  }
+  return false;
+}
+
+std::string SaveManager::Restore(const pugi::xml_node& element) {
+  const std::string_view name = element.name();
+  if (IsRecordElement(name)) return RestoreRecordElement(element);
+  if (name == "PlayerStats") {
+    if (PlayerStats::ps == nullptr) return "no player stats in the scene";
+    ElementReader read(element);
+    const std::int32_t money = read.Integer("Money");
+    const std::int32_t crystals = read.Integer("Crystals");
+    const std::int32_t level = read.Integer("Level");
+    const std::int32_t exp = read.Integer("Exp");
+    if (!read.error().empty()) return read.error();
+    PlayerStats::ps->Load(money, crystals, exp, level);
+    return "";
+  }
+  if (name == "CScaFact") {
+    if (Cell::c == nullptr) return "no terrain in the scene";
+    const std::optional<std::int32_t> value = ReadInteger(element.text().get());
+    if (!value) return std::string("bad scale \"") + element.text().get() + "\"";
+    Cell::c->Scale(*value);
+    return "";
+  }
+  if (name == "Task") return RestoreTask(element);
+  if (name == "Item" || name == "FromShop") {
+    InventoryManager* inventory = InventoryManager::instance.get();
+    if (inventory == nullptr) return "no inventory in the scene";
+    const std::size_t before = inventory->Objects.size();
+    inventory->Load(element);
+    if (inventory->Objects.size() == before) return "no such item";
+    return "";
+  }
+  if (name == "Animal") return RestoreAnimal(element);
+  if (name == "Decoraion" || name == "Tree") return RestorePlain(element);
+  return "not an element of the game";
+}
+
+std::string SaveManager::RestoreRecordElement(const pugi::xml_node& element) {
+  ElementReader read(element);
+  const char* record_name = read.Text("BuildableObject");
+  if (!read.error().empty()) return read.error();
+  const BuildableObject* record = FindRecord(record_name);
+  if (record == nullptr) return std::string("no record \"") + record_name + "\"";
+  Buildable* b = record->objectTemplate.get();
+  if (b == nullptr) return std::string("record \"") + record_name + "\" has no template";
+  BuildingManager* manager = BuildingManager::instance.get();
+  if (manager == nullptr) return "no placement controller in the scene";
+  engine::Log::Line(b->object().name());
+  switch (b->type()) {
+    case Buildable::Type::Plant: {
+      const engine::Vec2 bed = read.Point("PX", "PY");
+      const engine::DateTime planted = read.CultureTime("PlantedTime");
+      const engine::DateTime end = read.CultureTime("EndTime");
+      const engine::DateTime sprout = read.CultureTime("SproutTime");
+      const engine::DateTime left = read.CultureTime("TimeLeftDT");
+      const engine::DateTime mature = read.CultureTime("MatureTime");
+      const engine::DateTime dry = read.CultureTime("DryTime");
+      if (!read.error().empty()) return read.error();
+      engine::Log::Line(engine::Culture::Current().FormatGeneral(end));
+      if (!FreeBedAt(bed)) return "no free bed at its point";
+      if (!manager->BuildPlant(*b, bed, planted, end, left, sprout, mature, dry, b->Name()))
+        return "the crop could not be planted";
+      return "";
+    }
+    case Buildable::Type::Building: {
+      const engine::Vec2 pos = read.Point("X", "Y");
+      const engine::DateTime built = read.RoundTrip("BuildedTime");
+      const engine::DateTime end = read.RoundTrip("EndTime");
+      if (!read.error().empty()) return read.error();
+      if (!manager->Build(*b, pos, built, end)) return "the building could not be placed";
+      return "";
+    }
+    case Buildable::Type::PlantBase: {
+      const engine::Vec2 pos = read.Point("X", "Y");
+      if (!read.error().empty()) return read.error();
+      if (!manager->Build(*b, pos)) return "the bed could not be placed";
+      return "";
+    }
+    case Buildable::Type::Decoration:
+    case Buildable::Type::Animal:
+      break;
+  }
+  return std::string("record \"") + record_name + "\" is not of this element's kind";
+}
+
+std::string SaveManager::RestoreTask(const pugi::xml_node& element) {
+  QuestManager* quests = QuestManager::qm;
+  if (quests == nullptr) return "no task list in the scene";
+  ElementReader read(element);
+  const std::string kind = read.Text("Name");
+  read.Text("PlantName");
+  read.Integer("Count");
+  read.Integer("Collected");
+  if (!read.error().empty()) return read.error();
+  if (kind != "CollectPlant") return "not a collect task: \"" + kind + "\"";
+  const FarmTask* last = quests->tasks.empty() ? nullptr : quests->tasks.back().get();
+  quests->Load(element);
+  const FarmTask* now = quests->tasks.empty() ? nullptr : quests->tasks.back().get();
+  if (now == nullptr || now == last) return "no plant of that name";
+  return "";
+}
+
+std::string SaveManager::RestoreAnimal(const pugi::xml_node& element) {
+  ElementReader read(element);
+  const engine::Vec2 pos = read.Point("X", "Y");
+  const bool rotated = read.Boolean("Rotated");
+  const char* record_name = read.Text("BuildableObject");
+  const engine::DateTime built = read.CultureTime("BuildedTime");
+  const engine::DateTime end = read.CultureTime("EndTime");
+  if (!read.error().empty()) return read.error();
+  const BuildableObject* record = FindRecord(record_name);
+  if (record == nullptr || record->objectTemplate == nullptr)
+    return std::string("no record \"") + record_name + "\"";
+  BuildingManager* manager = BuildingManager::instance.get();
+  if (manager == nullptr) return "no placement controller in the scene";
+  if (!manager->BuildAnimal(*record->objectTemplate, pos, built, end, rotated))
+    return "the animal could not be placed";
+  return "";
+}
+
+std::string SaveManager::RestorePlain(const pugi::xml_node& element) {
+  ElementReader read(element);
+  const char* record_name = read.Text("BuildableObject");
+  const engine::Vec2 pos = read.Point("X", "Y");
+  if (!read.error().empty()) return read.error();
+  const BuildableObject* record = FindRecord(record_name);
+  if (record == nullptr || record->objectTemplate == nullptr)
+    return std::string("no record \"") + record_name + "\"";
+  if (record->objectTemplate->type() != Buildable::Type::Decoration)
+    return std::string("record \"") + record_name + "\" is not a decoration or a tree";
+  BuildingManager* manager = BuildingManager::instance.get();
+  if (manager == nullptr) return "no placement controller in the scene";
+  if (!manager->Build(*record->objectTemplate, pos)) return "the object could not be placed";
+  return "";
+}
+
+}  // namespace farm

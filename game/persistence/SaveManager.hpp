@@ -1,0 +1,143 @@
+// SaveManager: the storage client and the save document. At start it waits for the network,
+// gets a token or reuses the stored one, downloads the saved game and rebuilds it element by
+// element behind the loading screen; on every pause, on quit and on onSaveGame it writes the
+// whole game into one XML document and uploads it.
+#pragma once
+
+#include <cstddef>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/routine/Routine.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Ref.hpp"
+#include "engine/scene/Vector.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/core/EventSubscriptions.hpp"
+#include "game/farm/Buildable.hpp"
+#include "game/persistence/SaveAnswer.hpp"
+
+namespace engine {
+class Preferences;
+}
+
+namespace farm {
+
+class StorageTransport;
+
+class SaveManager : public engine::ComponentOf<SaveManager> {
+ public:
+  static constexpr const char* kTypeName = "SaveManager";
+  // Where the service listens unless the program says otherwise.
+  static constexpr const char* kDefaultBaseAddress = "http://127.0.0.1:3005";
+  static constexpr const char* kDataKey = "Data";
+  // A downloaded save that could not be rebuilt whole is kept here before it is overwritten.
+  static constexpr const char* kKeptKey = "DataKept";
+  static constexpr const char* kTokenKey = "Token";
+  // A save that did not reach the service is tried again this long after at the latest.
+  static constexpr float kSaveRetrySeconds = 60;
+
+  SaveManager();
+
+  // The endpoints, each the base address and its path; the scene may override them.
+  std::string newUser;
+  std::string newKey;
+  std::string getData;
+  std::string writeData;
+  // The player's token, empty until known. Never logged.
+  std::string Token;
+
+  // The objects on the plot in the order their placement was confirmed.
+  std::vector<engine::Ref<Buildable>> buildables;
+  // Every catalogue record, in catalogue order, taken at the first frame.
+  std::vector<const BuildableObject*> buildableObjects;
+  // The last document written or downloaded.
+  std::string saveString;
+  // The loading screen's text: it counts the elements rebuilt.
+  engine::Ref<engine::Text> LoadingT;
+
+  void OnFirstFrame() override;
+  void OnPause(bool pause) override;
+  void OnQuit() override;
+
+  // The start routine: waits for the network, then a first start or a download.
+  void Starting();
+  // True when a token is stored (it is then in Token); otherwise starts GetToken.
+  bool CheckToken();
+  // Gets a new token and its storage key, one frame apart.
+  engine::Routine GetToken();
+  // Downloads the saved game and starts its rebuild.
+  void Load();
+  // Writes the game into a document and uploads it, once the token and the game are there.
+  void Save();
+  // False (and the error overlay) when the answer is the service's failure text.
+  bool ErrorCheck(const std::string& responce);
+  // Rebuilds the game from a document text, one element per frame.
+  engine::Routine Loader(std::string file);
+
+  // The whole game as document text (what Save uploads).
+  std::string BuildDocument() const;
+
+  // What the dumps and the loading screen show.
+  bool gameLoaded() const { return game_loaded_; }
+  bool tokenKnown() const { return !Token.empty(); }
+  bool notConnectedShown() const { return not_connected_shown_; }
+  bool errorShown() const { return error_shown_; }
+  // A save is waiting to be uploaded (not yet allowed, or failed).
+  bool saveWaiting() const { return save_pending_; }
+  std::size_t elementsDone() const { return elements_done_; }
+  std::size_t elementsTotal() const { return elements_total_; }
+  // A downloaded game is being rebuilt behind the loading screen.
+  bool rebuilding() const { return elements_total_ > 0 && !game_loaded_; }
+
+  template <class V>
+  void Fields(V& v) {
+    v("newUser", newUser);
+    v("newKey", newKey);
+    v("getData", getData);
+    v("writeData", writeData);
+    v("LoadingT", LoadingT);
+  }
+
+ private:
+  SaveAnswer Post(const std::string& url, const engine::HttpClient::Form& form);
+  engine::Preferences* preferences() const;
+  void ShowNotConnected(bool show);
+  void ShowError(bool show);
+  void AddObject(Buildable* build);
+  void RemoveObject(Buildable* build);
+  void OnGameLoaded();
+  void RetrySave();
+  void RetryToken();
+  // The rebuild could not start: nothing may overwrite the remote save.
+  void FailLoad(const std::string& why);
+  // Restores one element; the reason when it can't be read.
+  std::string Restore(const pugi::xml_node& element);
+  std::string RestoreRecordElement(const pugi::xml_node& element);
+  std::string RestoreAnimal(const pugi::xml_node& element);
+  std::string RestoreTask(const pugi::xml_node& element);
+  std::string RestorePlain(const pugi::xml_node& element);
+  const BuildableObject* FindRecord(std::string_view name) const;
+  bool FreeBedAt(engine::Vec2 point) const;
+  bool SaveAllowed() const;
+  void ShowProgress();
+  // Makes sure the storage key exists, then writes `document` under `key`.
+  bool Upload(const char* key, const std::string& document);
+
+  EventSubscriptions events_;
+  bool game_loaded_ = false;
+  bool load_failed_ = false;
+  bool key_ready_ = false;
+  bool save_pending_ = false;
+  bool retry_scheduled_ = false;
+  bool not_connected_shown_ = false;
+  bool error_shown_ = false;
+  // The downloaded text, while elements of it were skipped and it is not yet kept.
+  std::string unsaved_download_;
+  std::size_t elements_done_ = 0;
+  std::size_t elements_total_ = 0;
+};
+
+}  // namespace farm

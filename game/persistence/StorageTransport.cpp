@@ -1,0 +1,17 @@
+#include "game/persistence/StorageTransport.hpp"
+
+#include <utility>
+
+namespace farm {
+
+StorageTransport::StorageTransport(std::string base_address, engine::HttpTimeouts timeouts)
+    : base_address_(std::move(base_address)), client_(timeouts) {
+  while (!base_address_.empty() && base_address_.back() == '/') base_address_.pop_back();
+}
+
+engine::HttpResult StorageTransport::Post(std::string_view url,
+                                          const engine::HttpClient::Form& form) {
+  return client_.PostForm(url, form);
+}
+
+}  // namespace farm

@@ -1,0 +1,314 @@
+// The storage client against the real storage service: first starts with and without the
+// network, the requests and their fields, the stored token, the invalid-token text, and what
+// the game does when the service fails or can't be reached.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+
+#include "engine/platform/Log.hpp"
+#include "game/core/EventsManager.hpp"
+#include "tests/game/persistence/SaveScene.hpp"
+#include "tests/game/support/EventRecorder.hpp"
+
+namespace farm {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Pair;
+using Form = engine::HttpClient::Form;
+
+constexpr const char* kSmallGame =
+    "<DATA>\n  <PlayerStats Money=\"77\" Exp=\"5\" Crystals=\"3\" Level=\"2\" />\n"
+    "  <CScaFact>0</CScaFact>\n  <BuildableObject BuildableObject=\"Bed\" X=\"1\" Y=\"1\" />\n"
+    "</DATA>\n";
+
+// A player the service knows, with `document` stored under "Data"; returns the token.
+std::string StoredPlayer(const StorageProcess& service, const std::string& document) {
+  engine::HttpClient client;
+  const std::string api = service.address + "/api/user_storage/";
+  const std::string token = client.PostForm(api + "new_user", {}).Body();
+  client.PostForm(api + "new_key", {{"token", token}, {"key", "Data"}});
+  client.PostForm(api + "write_data", {{"token", token}, {"key", "Data"}, {"data", document}});
+  return token;
+}
+
+std::string StoredValue(const StorageProcess& service, const std::string& token,
+                        const std::string& key) {
+  return engine::HttpClient()
+      .PostForm(service.address + "/api/user_storage/get_data", {{"token", token}, {"key", key}})
+      .Body();
+}
+
+bool AnyLineHas(const std::vector<std::string>& lines, const std::string& text) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+TEST(StorageClient, AFirstStartGetsATokenAndTheNextStartBringsTheGameBack) {
+  StorageProcess service;
+  TempFolder prefs;
+  std::string token;
+  {
+    engine::LogCapture log;
+    SaveScene game(service.address, prefs.path);
+    EventRecorder loaded(EventsManager::GameLoadedHandler);
+    game.RunSeconds(0.9);
+    EXPECT_TRUE(game.transport->requests.empty());
+    // The frame of the start routine: the new player request and the game-loaded event.
+    while (game.transport->requests.empty()) game.Frame();
+    EXPECT_EQ(loaded.count(), 1u);
+    ASSERT_EQ(game.transport->requests.size(), 1u);
+    EXPECT_EQ(game.transport->requests[0].path, "new_user");
+    EXPECT_TRUE(game.transport->requests[0].form.empty());
+    EXPECT_FALSE(game.prefs->HasKey("Token"));
+    game.Frame();
+    token = game.prefs->GetString("Token");
+    EXPECT_FALSE(token.empty());
+    EXPECT_EQ(game.save->Token, token);
+    ASSERT_EQ(game.transport->To("new_key").size(), 1u);
+    EXPECT_EQ(game.transport->To("new_key")[0].form, (Form{{"token", token}, {"key", "Data"}}));
+
+    ASSERT_TRUE(game.manager().Build(*game.place->bed.record->objectTemplate, {1, 1}));
+    game.stats().Money = 77;
+    game.stats().Exp = 5;
+    game.stats().Crystals = 3;
+    game.stats().Level = 2;
+    game.scene().SendPause(true);
+    game.scene().SendPause(false);
+    const auto writes = game.transport->To("write_data");
+    ASSERT_EQ(writes.size(), 1u);  // on pause, not on resume
+    EXPECT_EQ(writes[0].form, (Form{{"token", token}, {"key", "Data"}, {"data", kSmallGame}}));
+    EXPECT_EQ(StoredValue(service, token, "Data"), kSmallGame);
+    EXPECT_THAT(log.Lines(), ElementsAre("False", "OK",
+                                         std::string("SaveTo Server \n") + kSmallGame + "\n\nOK"));
+    EXPECT_FALSE(AnyLineHas(log.Lines(), token));
+  }
+  engine::LogCapture log;
+  SaveScene game(service.address, prefs.path);
+  EventRecorder loaded(EventsManager::GameLoadedHandler);
+  game.Start();
+  EXPECT_EQ(loaded.count(), 1u);
+  EXPECT_TRUE(game.transport->To("new_user").empty());
+  ASSERT_EQ(game.transport->To("get_data").size(), 1u);
+  EXPECT_EQ(game.transport->To("get_data")[0].form, (Form{{"token", token}, {"key", "Data"}}));
+  EXPECT_EQ(game.stats().Money, 77);
+  EXPECT_EQ(game.stats().Level, 2);
+  ASSERT_EQ(game.save->buildables.size(), 1u);
+  EXPECT_EQ(game.save->buildables[0]->Position, (engine::Vec2{1, 1}));
+  EXPECT_EQ(game.save->saveString, kSmallGame);
+  EXPECT_THAT(log.Lines(), ::testing::Contains(std::string("Loading\n") + kSmallGame));
+  EXPECT_EQ(log.Lines().front(), "True");
+  EXPECT_FALSE(AnyLineHas(log.Lines(), token));
+  // The quit uploads too.
+  game.scene().SendQuit();
+  EXPECT_EQ(game.transport->To("write_data").size(), 1u);
+}
+
+TEST(StorageClient, WithoutTheNetworkTheStartWaitsAndGoesOnWithinASecondOfItsReturn) {
+  StorageProcess service;
+  SaveScene game(service.address);
+  EventRecorder loaded(EventsManager::GameLoadedHandler);
+  engine::Network::SetOverride(false);
+  game.RunSeconds(4);
+  EXPECT_TRUE(game.save->notConnectedShown());
+  EXPECT_TRUE(game.transport->requests.empty());
+  EXPECT_TRUE(loaded.empty());
+  engine::Network::SetOverride(true);
+  game.RunSeconds(1.05);
+  EXPECT_FALSE(game.save->notConnectedShown());
+  EXPECT_EQ(game.transport->To("new_user").size(), 1u);
+  EXPECT_EQ(loaded.count(), 1u);
+  game.Frame();
+  EXPECT_TRUE(game.prefs->HasKey("Token"));
+}
+
+TEST(StorageClient, AnUnknownTokenStartsANewPlayerWithAFreshToken) {
+  StorageProcess service;
+  SaveScene game(service.address);
+  game.prefs->SetString("Token", "a token the service never gave");
+  EventRecorder loaded(EventsManager::GameLoadedHandler);
+  game.Start();
+  EXPECT_EQ(game.transport->To("get_data").size(), 1u);
+  EXPECT_EQ(game.transport->To("new_user").size(), 1u);
+  EXPECT_EQ(loaded.count(), 1u);
+  const std::string token = game.prefs->GetString("Token");
+  EXPECT_NE(token, "a token the service never gave");
+  EXPECT_EQ(token, game.save->Token);
+  EXPECT_EQ(StoredValue(service, token, "Data"), "");  // the key exists, nothing saved yet
+}
+
+TEST(StorageClient, NothingSavedYetOrTheReadyMarkStartsAFreshGame) {
+  for (const char* stored : {"", "json ready"}) {
+    StorageProcess service;
+    const std::string token = StoredPlayer(service, stored);
+    SaveScene game(service.address);
+    game.prefs->SetString("Token", token);
+    EventRecorder loaded(EventsManager::GameLoadedHandler);
+    game.Start();
+    EXPECT_EQ(loaded.count(), 1u) << '"' << stored << '"';
+    EXPECT_TRUE(game.save->buildables.empty());
+    EventsManager::OnSaveGame();
+    EXPECT_EQ(game.transport->To("write_data").size(), 1u) << '"' << stored << '"';
+  }
+}
+
+struct FailedDownload {
+  const char* what;
+  engine::HttpResult answer;
+  bool error_overlay;
+  bool not_connected;
+};
+void PrintTo(const FailedDownload& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class AFailedDownload : public ::testing::TestWithParam<FailedDownload> {};
+
+// The farm the service holds must never be replaced by the fresh game behind the loading
+// screen: nothing is uploaded until a download has been rebuilt.
+TEST_P(AFailedDownload, UploadsNothingAndShowsWhy) {
+  const FailedDownload c = GetParam();
+  StorageProcess service;
+  const std::string token = StoredPlayer(service, kSmallGame);
+  SaveScene game(service.address);
+  game.prefs->SetString("Token", token);
+  EventRecorder loaded(EventsManager::GameLoadedHandler);
+  game.transport->Answer("get_data", c.answer);
+  game.Start();
+  EXPECT_EQ(game.save->errorShown(), c.error_overlay);
+  EXPECT_EQ(game.save->notConnectedShown(), c.not_connected);
+  EXPECT_TRUE(loaded.empty());
+  game.scene().SendPause(true);
+  EventsManager::OnSaveGame();
+  game.scene().SendQuit();
+  EXPECT_TRUE(game.transport->To("write_data").empty());
+  EXPECT_EQ(StoredValue(service, token, "Data"), kSmallGame);
+  if (c.not_connected) {
+    // A failed connection is retried a second later, and this time the game comes back.
+    game.RunSeconds(1.1);
+    EXPECT_EQ(game.transport->To("get_data").size(), 2u);
+    EXPECT_FALSE(game.save->notConnectedShown());
+    game.Frames(20);
+    EXPECT_EQ(loaded.count(), 1u);
+    EXPECT_EQ(game.stats().Money, 77);
+  } else {
+    game.RunSeconds(3);
+    EXPECT_EQ(game.transport->To("get_data").size(), 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AFailedDownload,
+    ::testing::Values(
+        FailedDownload{"the service's failure", engine::HttpResult::Answer(200, "666"), true,
+                       false},
+        FailedDownload{"not well-formed", engine::HttpResult::Answer(200, "<DATA><Plant"), true,
+                       false},
+        FailedDownload{"no DATA", engine::HttpResult::Answer(200, "<Other />"), true, false},
+        FailedDownload{"refused", engine::HttpResult::Failure("Connection refused"), false, true},
+        FailedDownload{"a broken answer", engine::HttpResult::Answer(502, "<html>"), false, true}));
+
+TEST(StorageClient, AFirstStartWhoseRequestsFailRetriesUntilItHasAToken) {
+  StorageProcess service;
+  SaveScene game(service.address);
+  game.transport->AlwaysAnswer("new_user", engine::HttpResult::Failure("timed out"));
+  game.Start();
+  game.RunSeconds(2);
+  // Once at the start and once a second after each failure.
+  EXPECT_EQ(game.transport->To("new_user").size(), 3u);
+  EXPECT_TRUE(game.save->notConnectedShown());
+  EXPECT_FALSE(game.prefs->HasKey("Token"));
+  game.transport->Forget("new_user");
+  game.RunSeconds(1.1);
+  EXPECT_FALSE(game.save->notConnectedShown());
+  EXPECT_TRUE(game.prefs->HasKey("Token"));
+  EXPECT_EQ(game.transport->To("new_user").size(), 4u);
+}
+
+TEST(StorageClient, AFailedNewKeyStillStoresTheTokenAndTheFirstSaveMakesTheKey) {
+  StorageProcess service;
+  SaveScene game(service.address);
+  game.transport->Answer("new_key", engine::HttpResult::Answer(200, "666"));
+  engine::LogCapture log;
+  game.Start();
+  EXPECT_TRUE(game.prefs->HasKey("Token"));
+  EXPECT_TRUE(game.save->errorShown());
+  EXPECT_THAT(log.Lines(), ElementsAre("False", "ERROR"));
+  EventsManager::OnSaveGame();
+  ASSERT_EQ(game.transport->To("new_key").size(), 2u);
+  EXPECT_EQ(game.transport->To("write_data").size(), 1u);
+  EXPECT_THAT(StoredValue(service, game.save->Token, "Data"), HasSubstr("<PlayerStats"));
+}
+
+TEST(StorageClient, SavesWaitForTheTokenAndTheLoadedGameThenOneFollows) {
+  StorageProcess service;
+  {
+    // Paused in the first second, before anything is known.
+    const std::string token = StoredPlayer(service, kSmallGame);
+    SaveScene game(service.address);
+    game.prefs->SetString("Token", token);
+    game.Frames(5);
+    game.scene().SendPause(true);
+    game.scene().SendPause(true);
+    EXPECT_TRUE(game.transport->requests.empty());
+    EXPECT_TRUE(game.save->saveWaiting());
+    game.Start();
+    const auto writes = game.transport->To("write_data");
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].form[2].second, kSmallGame);  // the restored game, not the fresh one
+  }
+  // A first start paused between the game-loaded event and the token.
+  SaveScene game(service.address);
+  while (game.transport->requests.empty()) game.Frame();
+  game.scene().SendPause(true);
+  EXPECT_TRUE(game.transport->To("write_data").empty());
+  game.Frame();
+  EXPECT_EQ(game.transport->To("write_data").size(), 1u);
+  EXPECT_FALSE(game.save->saveWaiting());
+}
+
+struct FailedSave {
+  const char* what;
+  engine::HttpResult answer;
+  bool by_pause;  // uploaded again at the next pause, or by itself a minute later
+};
+void PrintTo(const FailedSave& c, std::ostream* os) {
+  *os << c.what << (c.by_pause ? " then a pause" : " then a minute");
+}
+
+class AFailedSave : public ::testing::TestWithParam<FailedSave> {};
+
+TEST_P(AFailedSave, IsUploadedAgainLater) {
+  const FailedSave c = GetParam();
+  StorageProcess service;
+  SaveScene game(service.address);
+  game.Start();
+  game.transport->Answer("write_data", c.answer);
+  EventsManager::OnSaveGame();
+  EXPECT_TRUE(game.save->saveWaiting());
+  const std::string token = game.save->Token;
+  EXPECT_EQ(StoredValue(service, token, "Data"), "");
+  if (c.by_pause) {
+    game.scene().SendPause(true);
+  } else {
+    game.RunSeconds(59);
+    EXPECT_EQ(game.transport->To("write_data").size(), 1u);
+    game.RunSeconds(1.1);
+  }
+  EXPECT_EQ(game.transport->To("write_data").size(), 2u);
+  EXPECT_FALSE(game.save->saveWaiting());
+  EXPECT_THAT(StoredValue(service, token, "Data"), HasSubstr("<PlayerStats"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AFailedSave,
+    ::testing::Values(FailedSave{"666", engine::HttpResult::Answer(200, "666"), true},
+                      FailedSave{"666", engine::HttpResult::Answer(200, "666"), false},
+                      FailedSave{"refused", engine::HttpResult::Failure("refused"), true},
+                      FailedSave{"refused", engine::HttpResult::Failure("refused"), false}));
+
+}  // namespace
+}  // namespace farm
