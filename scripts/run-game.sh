@@ -16,12 +16,13 @@ cat <<MSG
 No display here, so no window can open. To play headless, with a script and screenshots:
 
   $farm --headless --sim-clock --frames 600
-  $farm --headless --sim-clock --scene '$root/tests/play/data/test_farm.json' \\
-      --script '$root/tests/play/scripts/crop_road.json' --out out/
+  $farm --headless --sim-clock --script '$root/tests/play/scripts/shop_crop_road.json' \\
+      --out out/ --data-dir out/data
 
-The second plays the road of one crop (a bed bought, dragged and confirmed, wheat planted on
-it and grown until ready); its screenshots (01_plot.png ... 08_mature.png) and state dumps
-are written to out/. From make: make run ARGS="--headless --sim-clock --frames 600".
+The second plays the road of one crop through the game's own interface (the shop opened, a
+bed bought, dragged and confirmed, wheat bought and dropped on it, pressed for its ring, and
+held for a second when ripe to harvest it); its screenshots and state dumps are written to
+out/, and its save to out/data. From make: make run ARGS="--headless --sim-clock --frames 600".
 See the README's "Playing" and "Content and scripted runs" sections; $farm --help lists the
 options. Under Xvfb a real window opens:
 

@@ -52,8 +52,7 @@ TEST(RunGameScript, MessageShowsWorkingCommands) {
   const Result message = RunWithoutDisplay(kScript + kFarm);
   EXPECT_EQ(message.code, 0);
   EXPECT_NE(message.out.find("No display"), std::string::npos) << message.out;
-  for (const char* file :
-       {"/tests/play/data/test_farm.json", "/tests/play/scripts/crop_road.json"}) {
+  for (const char* file : {"/tests/play/scripts/shop_crop_road.json"}) {
     const std::string path = std::string(FARM_SOURCE_DIR) + file;
     EXPECT_NE(message.out.find("'" + path + "'"), std::string::npos) << file;
     EXPECT_TRUE(fs::exists(path)) << path;
