@@ -3,38 +3,17 @@
 // building's template shows the shop the picture its renderer is drawn with.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "engine/assets/Catalogue.hpp"
-#include "engine/assets/CatalogueLoader.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/PhysicsTypes.hpp"
-#include "engine/render/DrawingAssets.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "engine/ui/InterfaceTypes.hpp"
-#include "game/core/GameTypes.hpp"
 #include "game/farm/Building.hpp"
 #include "game/farm/Plant.hpp"
 #include "game/farm/PlantBase.hpp"
+#include "tests/game/support/ShippedCatalogue.hpp"
 
 namespace farm {
 namespace {
 
-class ShippedContentTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::ContentTypes types;
-    engine::RegisterPhysicsTypes(types);
-    engine::RegisterDrawingContent(types);
-    engine::RegisterInterfaceTypes(types);
-    RegisterGameTypes(types);
-    const engine::LoadResult loaded = engine::LoadCatalogue(
-        std::filesystem::path(FARM_SOURCE_DIR) / "resources" / "manifest.json", types, catalogue);
-    ASSERT_TRUE(loaded) << loaded.Description();
-  }
-
-  engine::Catalogue catalogue;
-};
+class ShippedContentTest : public ShippedCatalogueTest {};
 
 TEST_F(ShippedContentTest, EveryShopEntrySellsATemplateTheFarmCanPlace) {
   const std::vector<BuildableObject*> entries = catalogue.All<BuildableObject>();

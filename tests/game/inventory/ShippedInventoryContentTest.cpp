@@ -3,38 +3,18 @@
 // collected, and every warehouse record names an object and its picture.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
-#include "engine/assets/Catalogue.hpp"
-#include "engine/assets/CatalogueLoader.hpp"
-#include "engine/physics/PhysicsTypes.hpp"
-#include "engine/render/DrawingAssets.hpp"
-#include "engine/ui/InterfaceTypes.hpp"
-#include "game/core/GameTypes.hpp"
 #include "game/farm/BuildableObject.hpp"
 #include "game/farm/Item.hpp"
 #include "game/inventory/ItemCell.hpp"
 #include "game/inventory/ItemWarehouse.hpp"
+#include "tests/game/support/ShippedCatalogue.hpp"
 
 namespace farm {
 namespace {
 
-class ShippedInventoryContentTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::ContentTypes types;
-    engine::RegisterPhysicsTypes(types);
-    engine::RegisterDrawingContent(types);
-    engine::RegisterInterfaceTypes(types);
-    RegisterGameTypes(types);
-    const engine::LoadResult loaded = engine::LoadCatalogue(
-        std::filesystem::path(FARM_SOURCE_DIR) / "resources" / "manifest.json", types, catalogue);
-    ASSERT_TRUE(loaded) << loaded.Description();
-  }
-
-  engine::Catalogue catalogue;
-};
+class ShippedInventoryContentTest : public ShippedCatalogueTest {};
 
 TEST_F(ShippedInventoryContentTest, EveryItemHasAPictureAndANameAndEveryKindIsThere) {
   std::set<Item::Type> kinds;
