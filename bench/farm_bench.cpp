@@ -1,6 +1,8 @@
 // One frame of a busy farm: growing crops standing on their beds, with the physics world the
 // game runs, beside its anchor: a plain loop over as many crop timers. Then the same frame with
 // drawing. Each at 1,000, 10,000 and 100,000 crops; a table at the end shows how cost grows.
+// Growing crops sleep until their next stage, so the last measures the frame in which every
+// crop sprouts at once, what such a frame costs when everything changes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -57,7 +59,7 @@ void BM_CropTimersPlainLoop(benchmark::State& state) {
 // A farm of `count` crops on beds, 100 to a row, with the physics world; with `drawn`, also an
 // off-screen frame, a camera over the first rows and a picture for every stage and bed.
 struct Farm {
-  Farm(int count, bool drawn) {
+  Farm(int count, bool drawn, float growth_s = kGrowthS) {
     scene.SetClock(&clock);
     scene.AddService(std::make_unique<engine::PhysicsWorld>());
     if (drawn) {
@@ -68,7 +70,7 @@ struct Farm {
       picture =
           engine::Sprite::WholeTexture(engine::Texture::Solid("bed", 100, 50, 0xFF8B5A2Bu), 100);
     }
-    auto crop = CropTemplate();
+    auto crop = CropTemplate(growth_s);
     auto bed = BedTemplate();
     for (int i = 0; i < count; ++i) {
       const engine::Vec3 at{static_cast<float>(i % 100), static_cast<float>(i / 100), 0};
@@ -84,11 +86,14 @@ struct Farm {
     scene.RunFrame(kFrame);  // first frames: every clock starts
   }
 
-  std::unique_ptr<engine::SceneObject> CropTemplate() const {
+  // Thirty days: the crops keep growing however many frames a run takes.
+  static constexpr float kGrowthS = 30 * 24 * 3600;
+
+  std::unique_ptr<engine::SceneObject> CropTemplate(float growth_s) const {
     auto root = std::make_unique<engine::SceneObject>("Carrot");
     root->AddComponent<engine::Collider>();
     auto& plant = root->AddComponent<farm::Plant>();
-    plant.GrowthTimeSec = 3600;  // keeps growing for the whole run
+    plant.GrowthTimeSec = growth_s;
     plant.SeedsSR = &Stage(*root, "Seeds");
     plant.SproutSR = &Stage(*root, "Sprout");
     plant.MatureSR = &Stage(*root, "Mature");
@@ -128,6 +133,20 @@ void BM_DrawnFrameWithGrowingCrops(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void BM_FrameWhereEveryCropSprouts(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto farm = std::make_unique<Farm>(static_cast<int>(state.range(0)), /*drawn=*/false, 10.0f);
+    farm->clock.Advance(engine::TimeSpan::FromSeconds(5));  // the next frame passes the sprout
+    state.ResumeTiming();
+    farm->scene.RunFrame(kFrame);
+    state.PauseTiming();
+    farm.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_CropTimersPlainLoop)
     ->Arg(1000)
     ->Arg(10000)
@@ -142,6 +161,11 @@ BENCHMARK(BM_DrawnFrameWithGrowingCrops)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWhereEveryCropSprouts)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(10)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

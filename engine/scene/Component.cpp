@@ -23,6 +23,14 @@ void Component::ReportChanged() {
   if (Scene* s = sceneOrNull()) s->ComponentSwitched(*this);
 }
 
+void Component::SleepUntil(DateTime until, const Component* watched) {
+  scene().Sleep(*this, until, watched);
+}
+
+void Component::Wake() {
+  if (Asleep()) scene().Wake(*this);
+}
+
 void Component::StartRoutine(Routine routine) {
   scene().scheduler().Start(this, life_, std::move(routine));
 }

@@ -10,6 +10,7 @@
 
 #include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
+#include "engine/time/DateTime.hpp"
 
 namespace engine {
 
@@ -43,6 +44,15 @@ class Component {
   }
   // Tells the scene's systems that a setting of this component changed (a collider's shape).
   void ReportChanged();
+  // Sleep: a component whose frame tick has nothing to do until a moment of the scene's clock
+  // skips its frame ticks until then, and costs a frame nothing meanwhile. It wakes when the
+  // clock reaches `until`, on Wake(), when `watched` is switched, reports a change or leaves the
+  // scene, and whenever it stops ticking (switched off, its object deactivated, removed or
+  // destroyed); OnWake runs as it wakes, whatever woke it. Only a ticking component sleeps.
+  void SleepUntil(DateTime until, const Component* watched = nullptr);
+  // Ticks again from the frame-tick step that follows (or the current one, ahead of the walk).
+  void Wake();
+  bool Asleep() const { return sleep_slot_ != kNotAsleep; }
   bool HadFirstFrame() const { return first_frame_done_; }
   bool Created() const { return created_; }
   // RemoveComponent was called; the component leaves at the end of the frame.
@@ -63,6 +73,8 @@ class Component {
   virtual void OnPause(bool) {}
   virtual void OnQuit() {}
   virtual void OnDestroyed() {}
+  // The component's sleep ends (see SleepUntil). It may not change the scene.
+  virtual void OnWake() {}
 
   // Timed routines owned by this component: they die with it.
   void StartRoutine(Routine routine);
@@ -93,6 +105,8 @@ class Component {
   friend class SceneObject;
   friend class Scene;
   friend class TickList;
+  friend class SleepQueue;
+  static constexpr std::uint32_t kNotAsleep = UINT32_MAX;
   void ScheduleCall(float seconds, std::function<void()> call);
   Scene* OwnersScene() const;
   void Switch(bool on);
@@ -111,6 +125,9 @@ class Component {
   std::uint8_t frame_hooks_ = 0;
   std::uint8_t listed_ = 0;
   std::uint8_t due_ = 0;
+  // Its slot in the scene's sleep queue, and the component whose switching wakes it.
+  std::uint32_t sleep_slot_ = kNotAsleep;
+  const Component* sleep_watch_ = nullptr;
   std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
 };
 

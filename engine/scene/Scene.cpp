@@ -64,6 +64,8 @@ Scene::~Scene() {
   // object is destroyed); then the objects (their destruction hooks may still use services),
   // then the services in the reverse order of their adding.
   scheduler_.Clear();
+  sleepers_.Clear();
+  sleep_watchers_.clear();
   first_frames_.Clear();
   frame_ticks_.Clear();
   late_ticks_.Clear();
@@ -188,12 +190,93 @@ void Scene::RegisterComponent(Component& component) {
   ObjectChanged(component.object());
 }
 
+bool Scene::Live(const Component& c) {
+  return !c.gone_ && !c.removed_ && c.enabled_ && c.created_ && c.owner_ != nullptr &&
+         c.owner_->activeInHierarchy();
+}
+
+bool Scene::Ticks(const Component& c) const {
+  return Live(c) && c.first_frame_done_ && (c.frame_hooks_ & Component::kFrameHook);
+}
+
 void Scene::RefreshDue(Component& c) {
-  const bool live = !c.gone_ && !c.removed_ && c.enabled_ && c.created_ && c.owner_ != nullptr &&
-                    c.owner_->activeInHierarchy();
+  const bool live = Live(c);
+  const bool ticks = live && c.first_frame_done_ && (c.frame_hooks_ & Component::kFrameHook);
+  if (!ticks && c.Asleep()) EndSleep(c);
   first_frames_.Set(c, live && !c.first_frame_done_);
-  frame_ticks_.Set(c, live && c.first_frame_done_ && (c.frame_hooks_ & Component::kFrameHook));
+  frame_ticks_.Set(c, ticks && !c.Asleep());
   late_ticks_.Set(c, live && c.first_frame_done_ && (c.frame_hooks_ & Component::kLateFrameHook));
+}
+
+void Scene::Sleep(Component& c, DateTime until, const Component* watched) {
+  assert(clock_ != nullptr && "sleeping needs the scene's clock");
+  if (!Ticks(c)) return;
+  if (c.Asleep()) {
+    sleepers_.Remove(c);
+    Unwatch(c);
+  }
+  sleepers_.Push(c, until.Ticks());
+  if (watched != nullptr) {
+    c.sleep_watch_ = watched;
+    sleep_watchers_.emplace(watched, &c);
+  }
+  frame_ticks_.Set(c, false);
+}
+
+void Scene::Wake(Component& c) {
+  EndSleep(c);
+  frame_ticks_.Set(c, Ticks(c));
+}
+
+void Scene::EndSleep(Component& c) {
+  sleepers_.Remove(c);
+  Unwatch(c);
+  c.OnWake();
+}
+
+void Scene::Unwatch(Component& c) {
+  if (c.sleep_watch_ == nullptr) return;
+  auto [first, last] = sleep_watchers_.equal_range(c.sleep_watch_);
+  for (auto it = first; it != last; ++it) {
+    if (it->second == &c) {
+      sleep_watchers_.erase(it);
+      break;
+    }
+  }
+  c.sleep_watch_ = nullptr;
+}
+
+void Scene::WakeWatchers(const Component& changed) {
+  if (sleep_watchers_.empty()) return;
+  auto [first, last] = sleep_watchers_.equal_range(&changed);
+  if (first == last) return;
+  std::vector<Component*> watchers;
+  for (auto it = first; it != last; ++it) watchers.push_back(it->second);
+  for (Component* w : watchers) {
+    if (w->Asleep()) Wake(*w);
+  }
+}
+
+void Scene::BeginTickStep() {
+  const DateTime now = clock_->Now();
+  previous_tick_now_ = ticked_ ? tick_now_ : now;
+  tick_now_ = now;
+  ticked_ = true;
+  tick_turn_ = 0;
+  if (sleepers_.empty()) return;
+  waking_.clear();
+  sleepers_.TakeDue(now.Ticks(), waking_);
+  if (waking_.empty()) return;
+  for (Component* c : waking_) {
+    Unwatch(*c);
+    c->OnWake();
+  }
+  frame_ticks_.Join(waking_);
+}
+
+DateTime Scene::TickedNow(const Component& component) const {
+  if (!ticked_) return Now();
+  return component.sequence_ <= tick_turn_ ? tick_now_ : previous_tick_now_;
 }
 
 void Scene::RefreshDueBelow(SceneObject& object) {
@@ -204,6 +287,7 @@ void Scene::RefreshDueBelow(SceneObject& object) {
 void Scene::ComponentSwitched(Component& component) {
   if (!component.enabled_ || component.removed_) ++switch_offs_;
   RefreshDue(component);
+  WakeWatchers(component);
   for (FrameSystem* s : systems_) s->ComponentChanged(component);
 }
 
@@ -309,8 +393,14 @@ void Scene::RunFrame(float delta) {
   for (FrameSystem* s : systems_) s->PhysicsStep(*this);
   // 3. Pointer hooks and interface clicks.
   for (FrameSystem* s : systems_) s->PointerStep(*this);
-  // 4. Frame ticks. Components added during a step wait for the next frame.
-  frame_ticks_.Walk(last_sequence_, [](Component& c) { c.OnFrame(); });
+  // 4. Frame ticks. Components added during a step wait for the next frame. Sleepers whose
+  // moment has come join the walk at their places.
+  if (clock_ != nullptr) BeginTickStep();
+  frame_ticks_.Walk(last_sequence_, [this](Component& c) {
+    tick_turn_ = c.sequence_;
+    c.OnFrame();
+  });
+  tick_turn_ = UINT64_MAX;
   // 5. Routines and delayed calls that are due.
   scheduler_.RunDue();
   // 6. Late frame ticks.
@@ -381,6 +471,7 @@ void Scene::FlushDestroyed() {
       c->gone_ = true;
       RefreshDue(*c);
     }
+    for (Component* c : gone) WakeWatchers(*c);
     for (Component* c : gone) {
       scheduler_.StopAll(c);
       scheduler_.CancelCalls(c);

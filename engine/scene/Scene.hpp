@@ -15,6 +15,7 @@
 #include "engine/scene/FrameSystem.hpp"
 #include "engine/scene/FrameTime.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/scene/SleepQueue.hpp"
 #include "engine/scene/TickList.hpp"
 #include "engine/scene/Vector.hpp"
 #include "engine/time/Clock.hpp"
@@ -97,6 +98,10 @@ class Scene {
     return *clock_;
   }
   DateTime Now() const { return clock().Now(); }
+  // The clock as the last frame-tick step read it, for the step whose turn for `component` has
+  // come: what a component asleep then would have read at its own tick. Before the first step,
+  // the clock's reading now.
+  DateTime TickedNow(const Component& component) const;
   // The device's culture (Culture::Current), looked up once per frame rather than by every
   // text that needs it; outside a frame it is looked up at every call.
   const Culture& culture() const;
@@ -141,6 +146,17 @@ class Scene {
 
  private:
   friend class SceneObject;
+  friend class Component;
+  void Sleep(Component& component, DateTime until, const Component* watched);
+  void Wake(Component& component);
+  void EndSleep(Component& component);
+  void Unwatch(Component& component);
+  void WakeWatchers(const Component& changed);
+  void BeginTickStep();
+  // Whether the component gets its hooks (switched on, created, on an active object, staying),
+  // and whether it is due for frame ticks, asleep or not.
+  static bool Live(const Component& component);
+  bool Ticks(const Component& component) const;
   void RegisterComponent(Component& component);
   void RunCreationHook(Component& component);
   void RunCreationHooksBelow(SceneObject& object);
@@ -187,6 +203,16 @@ class Scene {
   TickList frame_ticks_{1};
   TickList late_ticks_{2};
   std::uint64_t last_sequence_ = 0;
+  // Sleeping components, each with the component (if any) whose switching wakes it.
+  SleepQueue sleepers_;
+  std::unordered_multimap<const Component*, Component*> sleep_watchers_;
+  std::vector<Component*> waking_;
+  // The clock at the current (or last) frame-tick step and at the one before, and the creation
+  // number the step's walk has reached (all of them once it is over).
+  DateTime tick_now_;
+  DateTime previous_tick_now_;
+  bool ticked_ = false;
+  std::uint64_t tick_turn_ = UINT64_MAX;
   std::uint64_t switch_offs_ = 0;
   struct RegistryBase {
     virtual ~RegistryBase() = default;

@@ -1,6 +1,7 @@
 #include "engine/scene/TickList.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine {
 
@@ -33,6 +34,27 @@ void TickList::Set(Component& component, bool due) {
   const auto index = static_cast<std::size_t>(at - entries_.begin());
   entries_.insert(at, &component);
   if (walking_ && index <= cursor_) ++cursor_;
+}
+
+void TickList::Join(const std::vector<Component*>& components) {
+  assert(!walking_);
+  const std::size_t before = entries_.size();
+  for (Component* c : components) {
+    if (IsDue(*c)) continue;
+    c->due_ |= bit_;
+    if ((c->listed_ & bit_) != 0) {
+      --stale_;
+      continue;
+    }
+    c->listed_ |= bit_;
+    entries_.push_back(c);
+  }
+  const auto by_creation = [](const Component* a, const Component* b) {
+    return a->sequence_ < b->sequence_;
+  };
+  const auto joined = entries_.begin() + static_cast<std::ptrdiff_t>(before);
+  std::sort(joined, entries_.end(), by_creation);
+  std::inplace_merge(entries_.begin(), joined, entries_.end(), by_creation);
 }
 
 void TickList::Compact() {

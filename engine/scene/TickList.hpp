@@ -19,6 +19,9 @@ class TickList {
   // component being visited waits for the next walk; one ahead of it is visited in this walk.
   void Set(Component& component, bool due);
 
+  // Makes every one of `components` due at once, outside a walk: one merge, however many.
+  void Join(const std::vector<Component*>& components);
+
   // Calls `visit` on every due component with a creation number up to `last`, in creation
   // order; components that become due ahead of the walk's position are visited too.
   template <class Visit>

@@ -66,7 +66,7 @@ void AddBuildableFields(const Buildable& b, nlohmann::json& entry) {
   }
   if (const auto* plant = dynamic_cast<const Plant*>(&b)) {
     entry["stage"] = StageText(*plant);
-    entry["TimeLeftTXT"] = plant->TimeLeftTXT;
+    entry["TimeLeftTXT"] = plant->TimeLeftTXT.str();
     entry["bed"] = PathOf(plant->ParentPB.get());
   }
   if (const auto* bed = dynamic_cast<const PlantBase*>(&b)) {

@@ -6,6 +6,42 @@
 
 namespace farm {
 
+namespace {
+
+// The last stretch before a timer runs out (0.1 s left) is ticked frame by frame, so the crop
+// turns ready on the very frame its rules say; the margin keeps rounding out of the question.
+constexpr engine::TimeSpan kRunOutWatch(101 * engine::TimeSpan::kTicksPerMillisecond);
+
+}  // namespace
+
+TimeLeftSpan::operator engine::TimeSpan() const {
+  return sleeper_ != nullptr ? sleeper_->TimeLeftAtLastTick() : value_;
+}
+
+TimeLeftDate::operator engine::DateTime() const {
+  if (sleeper_ == nullptr) return value_;
+  // As RefreshTimeLeft keeps it: an overdue timer keeps its date.
+  const engine::TimeSpan left = sleeper_->TimeLeftAtLastTick();
+  return left >= engine::TimeSpan() ? engine::DateTime::MinValue() + left : value_;
+}
+
+const std::string& TimeLeftText::str() const {
+  if (sleeper_ != nullptr) Show(sleeper_->TimeLeftDT, sleeper_->scene().culture());
+  return text_;
+}
+
+void TimeLeftText::Show(engine::DateTime left, const engine::Culture& culture) const {
+  const std::int64_t second = left.Ticks() / engine::TimeSpan::kTicksPerSecond;
+  if (second == second_ && &culture == culture_) return;
+  text_ = culture.FormatLongTime(left);
+  second_ = second;
+  culture_ = &culture;
+}
+
+engine::TimeSpan Plant::TimeLeftAtLastTick() const {
+  return EndTime - scene().TickedNow(*this);
+}
+
 void Plant::OnCreate() {
   for (engine::SpriteRenderer* stage : {SproutSR.get(), MatureSR.get(), DrySR.get()}) {
     if (stage != nullptr) stage->SetEnabled(false);
@@ -39,31 +75,73 @@ void Plant::OnFrame() {
   // after the refresh that found the timer run out. One reading of the clock serves the tick.
   using Kind = BuildableKind<Plant>;
   const engine::DateTime now = scene().Now();
-  if (!HasRunOut(TimeLeftTS)) {
+  if (!HasRunOut(TimeLeftTS.value_)) {
     UpdateTime(now);
     Kind::set_Ready(false);
   } else if (!Kind::Ready()) {
     Kind::set_Ready(true);
   }
   ChangeSprite(now);
+  if (enabled()) SleepTillNextChange(now);
+}
+
+// Between frames nothing but the clock changes a crop that is left alone, and the clock only
+// matters at known moments: its stage moves on after the sprout, mature and dry times, and it
+// turns ready once the time left has run out. Until the first of them the crop sleeps, its time
+// left following the clock by itself; its times, its stage and its readiness wake it when
+// anything else changes them, and the shown stage's renderer when it is switched.
+void Plant::SleepTillNextChange(engine::DateTime now) {
+  const bool refreshing = !HasRunOut(TimeLeftTS.value_);
+  engine::DateTime next = engine::DateTime::MaxValue();
+  if (refreshing) {
+    const engine::DateTime watch = EndTime - kRunOutWatch;
+    if (watch <= now) return;
+    next = watch;
+  } else if (!Ready()) {
+    return;  // it turns ready on the next frame
+  }
+  // A stage moves on in the first frame after its time.
+  const engine::DateTime stages[] = {SproutTime, MatureTime, DryTime};
+  for (const engine::DateTime& stage : stages) {
+    const engine::DateTime passed = stage + engine::TimeSpan(1);
+    if (now <= stage && passed < next) next = passed;
+  }
+  if (next == engine::DateTime::MaxValue()) return;
+  SleepUntil(next, spriteRenderer());
+  if (Asleep()) FollowWhileAsleep(refreshing);
+}
+
+void Plant::FollowWhileAsleep(bool time_left) {
+  for (GrowthTime* time : {&EndTime, &SproutTime, &MatureTime, &DryTime}) time->sleeper_ = this;
+  if (!time_left) return;
+  TimeLeftTS.sleeper_ = this;
+  TimeLeftDT.sleeper_ = this;
+  TimeLeftTXT.sleeper_ = this;
+}
+
+void Plant::OnWake() {
+  const bool followed = TimeLeftTS.sleeper_ != nullptr;
+  // The time left of the last tick the crop slept through, before anything changes.
+  const engine::DateTime last_tick = followed ? scene().TickedNow(*this) : engine::DateTime();
+  for (GrowthTime* time : {&EndTime, &SproutTime, &MatureTime, &DryTime}) time->sleeper_ = nullptr;
+  TimeLeftTS.sleeper_ = nullptr;
+  TimeLeftDT.sleeper_ = nullptr;
+  TimeLeftTXT.sleeper_ = nullptr;
+  if (followed) UpdateTime(last_tick);
 }
 
 void Plant::UpdateTime() {
+  Wake();
   UpdateTime(scene().Now());
 }
 
 void Plant::UpdateTime(engine::DateTime now) {
-  RefreshTimeLeft(EndTime, now, TimeLeftDT, TimeLeftTS);
-  const engine::Culture& culture = scene().culture();
-  const std::int64_t second = TimeLeftDT.Ticks() / engine::TimeSpan::kTicksPerSecond;
-  if (second != shown_text_.second || &culture != shown_text_.culture) {
-    TimeLeftTXT = culture.FormatLongTime(TimeLeftDT);
-    shown_text_.second = second;
-    shown_text_.culture = &culture;
-  }
+  RefreshTimeLeft(EndTime, now, TimeLeftDT.value_, TimeLeftTS.value_);
+  TimeLeftTXT.Show(TimeLeftDT.value_, scene().culture());
 }
 
 void Plant::ChangeSprite() {
+  Wake();
   ChangeSprite(scene().Now());
 }
 
@@ -124,9 +202,10 @@ void Plant::DryOut() {
 void Plant::PlantInit(engine::DateTime plantedTime, engine::DateTime endTime,
                       engine::DateTime sproutTime, engine::DateTime timeLeftDt,
                       engine::DateTime matureTime, engine::DateTime dryTime, std::string name) {
+  Wake();
   PlantedTime = plantedTime;
   EndTime = endTime;
-  TimeLeftDT = timeLeftDt;
+  TimeLeftDT.value_ = timeLeftDt;
   SproutTime = sproutTime;
   MatureTime = matureTime;
   DryTime = dryTime;

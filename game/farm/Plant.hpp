@@ -1,5 +1,6 @@
 // Plant: a crop on a bed. From its first frame it runs its own clock: seeds, sprout, mature
-// (ready to collect) and finally dry.
+// (ready to collect) and finally dry. Between the moments its clock can change anything it
+// sleeps, so a frame costs nothing for the crops that are only growing.
 #pragma once
 
 #include <string>
@@ -8,10 +9,8 @@
 #include "engine/time/DateTime.hpp"
 #include "engine/time/TimeSpan.hpp"
 #include "game/farm/BuildableKind.hpp"
-
-namespace engine {
-class Culture;
-}  // namespace engine
+#include "game/farm/GrowthTime.hpp"
+#include "game/farm/TimeLeft.hpp"
 
 namespace farm {
 
@@ -22,16 +21,6 @@ class Plant final : public BuildableKind<Plant> {
   static constexpr const char* kTypeName = "Plant";
 
  private:
-  // What TimeLeftTXT was formatted from: the text only changes with the whole second and the
-  // culture, so it is formatted again only when one of them does. A copy formats afresh.
-  struct ShownText {
-    ShownText() = default;
-    ShownText(const ShownText&) {}
-    ShownText& operator=(const ShownText&) = delete;
-    std::int64_t second = -1;
-    const engine::Culture* culture = nullptr;
-  };
-
   // What the last full stage check saw. While none of it changed, the check would switch
   // nothing: the same stage shows and it is still on (nothing was switched off anywhere since).
   // A stage handle matters only once its time has passed; the times themselves are read afresh.
@@ -53,18 +42,17 @@ class Plant final : public BuildableKind<Plant> {
   // The clock's times come first, with what the tick keeps beside them: a frame reads them
   // together.
   engine::DateTime PlantedTime;
-  engine::DateTime EndTime;
+  GrowthTime EndTime;
   // The zero date plus the time left.
-  engine::DateTime TimeLeftDT;
-  engine::DateTime SproutTime;
-  engine::DateTime MatureTime;
-  engine::DateTime DryTime;
+  TimeLeftDate TimeLeftDT;
+  GrowthTime SproutTime;
+  GrowthTime MatureTime;
+  GrowthTime DryTime;
   engine::TimeSpan SpriteShiftStep;
   // EndTime minus now at the last refresh; negative once overdue.
-  engine::TimeSpan TimeLeftTS;
+  TimeLeftSpan TimeLeftTS;
 
  private:
-  ShownText shown_text_;
   StageCheck stage_check_;
 
  public:
@@ -77,7 +65,7 @@ class Plant final : public BuildableKind<Plant> {
   std::string ObjectName;
   bool isDry = false;
   // Time left as text in the current culture's long time form, for the action ring.
-  std::string TimeLeftTXT;
+  TimeLeftText TimeLeftTXT;
   engine::Ref<PlantBase> ParentPB;
   // The times came from the save document and are not recomputed.
   bool Loaded = false;
@@ -88,10 +76,21 @@ class Plant final : public BuildableKind<Plant> {
   void set_ObjectScript(engine::Component*) override {}
   const std::string& objectName() const override { return ObjectName; }
   void set_objectName(std::string value) override { ObjectName = std::move(value); }
+  // Handing the crop another stage to show, or another readiness, wakes it to check its stage
+  // and readiness on the next frame.
+  void set_spriteRenderer(engine::SpriteRenderer* value) override {
+    Wake();
+    BuildableKind<Plant>::set_spriteRenderer(value);
+  }
+  void set_Ready(bool value) override {
+    Wake();
+    BuildableKind<Plant>::set_Ready(value);
+  }
 
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame() override;
+  void OnWake() override;
   pugi::xml_node GetElement(pugi::xml_node parent) const override;
 
   void UpdateTime();
@@ -113,15 +112,23 @@ class Plant final : public BuildableKind<Plant> {
     v("DryTimeSec", DryTimeSec);
     v("ObjectName", ObjectName);
     v("isDry", isDry);
-    v("TimeLeftTXT", TimeLeftTXT);
+    v("TimeLeftTXT", TimeLeftTXT.text_);
     v("ParentPB", ParentPB);
     v("Loaded", Loaded);
   }
 
  private:
+  friend class TimeLeftSpan;
+  friend class TimeLeftDate;
+  friend class TimeLeftText;
   // The same, at a `now` the frame tick reads once.
   void UpdateTime(engine::DateTime now);
   void ChangeSprite(engine::DateTime now);
+  // Sleeps until the next moment the clock can change the crop's stage or readiness.
+  void SleepTillNextChange(engine::DateTime now);
+  void FollowWhileAsleep(bool time_left);
+  // EndTime minus the clock at the scene's last frame tick, for the time left of a sleeping crop.
+  engine::TimeSpan TimeLeftAtLastTick() const;
 };
 
 }  // namespace farm

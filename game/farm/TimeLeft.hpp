@@ -1,0 +1,74 @@
+// The time left of a crop in its three forms: a duration, the zero date plus it, and its text.
+// While the crop sleeps between the moments its clock can change anything, its time left still
+// follows the clock: read then, each form is worked out from the end time and the scene's last
+// frame tick, as the crop's own refresh at that tick would have left it (the text is formatted
+// only when its whole second or the culture changes). Otherwise each form holds what the crop's
+// last refresh left. Only the crop writes them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/time/DateTime.hpp"
+#include "engine/time/TimeSpan.hpp"
+
+namespace engine {
+class Culture;
+}  // namespace engine
+
+namespace farm {
+
+class Plant;
+
+class TimeLeftSpan {
+ public:
+  TimeLeftSpan() = default;
+  TimeLeftSpan(const TimeLeftSpan& other) : value_(other) {}
+  TimeLeftSpan& operator=(const TimeLeftSpan&) = delete;
+  operator engine::TimeSpan() const;
+
+ private:
+  friend class Plant;
+  engine::TimeSpan value_;
+  const Plant* sleeper_ = nullptr;
+};
+
+class TimeLeftDate {
+ public:
+  TimeLeftDate() = default;
+  TimeLeftDate(const TimeLeftDate& other) : value_(other) {}
+  TimeLeftDate& operator=(const TimeLeftDate&) = delete;
+  operator engine::DateTime() const;
+
+ private:
+  friend class Plant;
+  engine::DateTime value_;
+  const Plant* sleeper_ = nullptr;
+};
+
+class TimeLeftText {
+ public:
+  TimeLeftText() = default;
+  // A copy formats afresh at its first refresh.
+  TimeLeftText(const TimeLeftText& other) : text_(other.str()) {}
+  TimeLeftText& operator=(const TimeLeftText&) = delete;
+  const std::string& str() const;
+  operator const std::string&() const { return str(); }
+  friend bool operator==(const TimeLeftText& text, std::string_view other) {
+    return text.str() == other;
+  }
+
+ private:
+  friend class Plant;
+  // Shows `left` (the zero date plus the time left) in `culture`, formatting it only when its
+  // whole second or the culture differs from what the text shows.
+  void Show(engine::DateTime left, const engine::Culture& culture) const;
+
+  mutable std::string text_;
+  mutable std::int64_t second_ = -1;
+  mutable const engine::Culture* culture_ = nullptr;
+  const Plant* sleeper_ = nullptr;
+};
+
+}  // namespace farm
