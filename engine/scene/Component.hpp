@@ -52,7 +52,7 @@ class Component {
   void SleepUntil(DateTime until, const Component* watched = nullptr);
   // Ticks again from the frame-tick step that follows (or the current one, ahead of the walk).
   void Wake();
-  bool Asleep() const { return sleep_slot_ != kNotAsleep; }
+  bool Asleep() const { return sleep_ticket_ != 0; }
   bool HadFirstFrame() const { return first_frame_done_; }
   bool Created() const { return created_; }
   // RemoveComponent was called; the component leaves at the end of the frame.
@@ -106,7 +106,6 @@ class Component {
   friend class Scene;
   friend class TickList;
   friend class SleepQueue;
-  static constexpr std::uint32_t kNotAsleep = UINT32_MAX;
   void ScheduleCall(float seconds, std::function<void()> call);
   Scene* OwnersScene() const;
   void Switch(bool on);
@@ -125,9 +124,13 @@ class Component {
   std::uint8_t frame_hooks_ = 0;
   std::uint8_t listed_ = 0;
   std::uint8_t due_ = 0;
-  // Its slot in the scene's sleep queue, and the component whose switching wakes it.
-  std::uint32_t sleep_slot_ = kNotAsleep;
+  // While it sleeps: its ticket in the scene's sleep queue (0: awake), the component whose
+  // switching wakes it and the next sleeper watching that one; and the first sleeper watching
+  // this component.
+  std::uint64_t sleep_ticket_ = 0;
   const Component* sleep_watch_ = nullptr;
+  Component* next_watcher_ = nullptr;
+  mutable Component* watchers_ = nullptr;
   std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
 };
 

@@ -65,7 +65,6 @@ Scene::~Scene() {
   // then the services in the reverse order of their adding.
   scheduler_.Clear();
   sleepers_.Clear();
-  sleep_watchers_.clear();
   first_frames_.Clear();
   frame_ticks_.Clear();
   late_ticks_.Clear();
@@ -212,13 +211,14 @@ void Scene::Sleep(Component& c, DateTime until, const Component* watched) {
   assert(clock_ != nullptr && "sleeping needs the scene's clock");
   if (!Ticks(c)) return;
   if (c.Asleep()) {
-    sleepers_.Remove(c);
+    sleepers_.Cancel(c);
     Unwatch(c);
   }
   sleepers_.Push(c, until.Ticks());
   if (watched != nullptr) {
     c.sleep_watch_ = watched;
-    sleep_watchers_.emplace(watched, &c);
+    c.next_watcher_ = watched->watchers_;
+    watched->watchers_ = &c;
   }
   frame_ticks_.Set(c, false);
 }
@@ -229,29 +229,24 @@ void Scene::Wake(Component& c) {
 }
 
 void Scene::EndSleep(Component& c) {
-  sleepers_.Remove(c);
+  sleepers_.Cancel(c);
   Unwatch(c);
   c.OnWake();
 }
 
 void Scene::Unwatch(Component& c) {
   if (c.sleep_watch_ == nullptr) return;
-  auto [first, last] = sleep_watchers_.equal_range(c.sleep_watch_);
-  for (auto it = first; it != last; ++it) {
-    if (it->second == &c) {
-      sleep_watchers_.erase(it);
-      break;
-    }
-  }
+  Component** link = &c.sleep_watch_->watchers_;
+  while (*link != &c) link = &(*link)->next_watcher_;
+  *link = c.next_watcher_;
   c.sleep_watch_ = nullptr;
+  c.next_watcher_ = nullptr;
 }
 
 void Scene::WakeWatchers(const Component& changed) {
-  if (sleep_watchers_.empty()) return;
-  auto [first, last] = sleep_watchers_.equal_range(&changed);
-  if (first == last) return;
+  if (changed.watchers_ == nullptr) return;
   std::vector<Component*> watchers;
-  for (auto it = first; it != last; ++it) watchers.push_back(it->second);
+  for (Component* w = changed.watchers_; w != nullptr; w = w->next_watcher_) watchers.push_back(w);
   for (Component* w : watchers) {
     if (w->Asleep()) Wake(*w);
   }

@@ -203,9 +203,7 @@ class Scene {
   TickList frame_ticks_{1};
   TickList late_ticks_{2};
   std::uint64_t last_sequence_ = 0;
-  // Sleeping components, each with the component (if any) whose switching wakes it.
   SleepQueue sleepers_;
-  std::unordered_multimap<const Component*, Component*> sleep_watchers_;
   std::vector<Component*> waking_;
   // The clock at the current (or last) frame-tick step and at the one before, and the creation
   // number the step's walk has reached (all of them once it is over).

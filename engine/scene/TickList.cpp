@@ -53,7 +53,7 @@ void TickList::Join(const std::vector<Component*>& components) {
     return a->sequence_ < b->sequence_;
   };
   const auto joined = entries_.begin() + static_cast<std::ptrdiff_t>(before);
-  std::sort(joined, entries_.end(), by_creation);
+  assert(std::is_sorted(joined, entries_.end(), by_creation));
   std::inplace_merge(entries_.begin(), joined, entries_.end(), by_creation);
 }
 

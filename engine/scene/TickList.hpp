@@ -19,7 +19,8 @@ class TickList {
   // component being visited waits for the next walk; one ahead of it is visited in this walk.
   void Set(Component& component, bool due);
 
-  // Makes every one of `components` due at once, outside a walk: one merge, however many.
+  // Makes every one of `components` (in creation order) due at once, outside a walk: one merge,
+  // however many.
   void Join(const std::vector<Component*>& components);
 
   // Calls `visit` on every due component with a creation number up to `last`, in creation

@@ -26,16 +26,20 @@ TimeLeftDate::operator engine::DateTime() const {
 }
 
 const std::string& TimeLeftText::str() const {
-  if (sleeper_ != nullptr) Show(sleeper_->TimeLeftDT, sleeper_->scene().culture());
-  return text_;
-}
-
-void TimeLeftText::Show(engine::DateTime left, const engine::Culture& culture) const {
+  engine::DateTime left = left_;
+  const engine::Culture* culture = culture_;
+  if (sleeper_ != nullptr) {
+    left = sleeper_->TimeLeftDT;
+    culture = &sleeper_->scene().culture();
+  }
+  if (culture == nullptr) return text_;
   const std::int64_t second = left.Ticks() / engine::TimeSpan::kTicksPerSecond;
-  if (second == second_ && &culture == culture_) return;
-  text_ = culture.FormatLongTime(left);
-  second_ = second;
-  culture_ = &culture;
+  if (second != formatted_second_ || culture != formatted_culture_) {
+    text_ = culture->FormatLongTime(left);
+    formatted_second_ = second;
+    formatted_culture_ = culture;
+  }
+  return text_;
 }
 
 engine::TimeSpan Plant::TimeLeftAtLastTick() const {

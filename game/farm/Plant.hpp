@@ -112,7 +112,7 @@ class Plant final : public BuildableKind<Plant> {
     v("DryTimeSec", DryTimeSec);
     v("ObjectName", ObjectName);
     v("isDry", isDry);
-    v("TimeLeftTXT", TimeLeftTXT.text_);
+    v("TimeLeftTXT", TimeLeftTXT.Formatted());
     v("ParentPB", ParentPB);
     v("Loaded", Loaded);
   }

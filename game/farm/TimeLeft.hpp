@@ -1,9 +1,9 @@
 // The time left of a crop in its three forms: a duration, the zero date plus it, and its text.
 // While the crop sleeps between the moments its clock can change anything, its time left still
 // follows the clock: read then, each form is worked out from the end time and the scene's last
-// frame tick, as the crop's own refresh at that tick would have left it (the text is formatted
-// only when its whole second or the culture changes). Otherwise each form holds what the crop's
-// last refresh left. Only the crop writes them.
+// frame tick, as the crop's own refresh at that tick would have left it. Otherwise each form
+// holds what the crop's last refresh left. The text is formatted only when it is read and its
+// whole second or the culture changed. Only the crop writes them.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +50,7 @@ class TimeLeftDate {
 class TimeLeftText {
  public:
   TimeLeftText() = default;
-  // A copy formats afresh at its first refresh.
+  // A copy formats afresh once it is refreshed.
   TimeLeftText(const TimeLeftText& other) : text_(other.str()) {}
   TimeLeftText& operator=(const TimeLeftText&) = delete;
   const std::string& str() const;
@@ -61,13 +61,24 @@ class TimeLeftText {
 
  private:
   friend class Plant;
-  // Shows `left` (the zero date plus the time left) in `culture`, formatting it only when its
-  // whole second or the culture differs from what the text shows.
-  void Show(engine::DateTime left, const engine::Culture& culture) const;
+  // The text now shows `left` (the zero date plus the time left) in `culture`. It is formatted
+  // when read, and only when its whole second or the culture changed.
+  void Show(engine::DateTime left, const engine::Culture& culture) {
+    left_ = left;
+    culture_ = &culture;
+  }
+  // The text as shown, for the field list (which may also write it before the crop runs).
+  std::string& Formatted() {
+    str();
+    return text_;
+  }
 
   mutable std::string text_;
-  mutable std::int64_t second_ = -1;
-  mutable const engine::Culture* culture_ = nullptr;
+  // What the text shows (no culture: the text as it stands), and what `text_` was made from.
+  engine::DateTime left_;
+  const engine::Culture* culture_ = nullptr;
+  mutable std::int64_t formatted_second_ = -1;
+  mutable const engine::Culture* formatted_culture_ = nullptr;
   const Plant* sleeper_ = nullptr;
 };
 

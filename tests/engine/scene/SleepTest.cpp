@@ -3,6 +3,7 @@
 // watch, and every way of no longer ticking. Woken ones tick at their place in creation order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -178,6 +179,33 @@ TEST_F(Sleeping, ManyWakingOnOneFrameTickInCreationOrderAmongTheAwake) {
     if (e.ends_with(":frame")) ticks.push_back(e);
   }
   EXPECT_EQ(ticks, order);
+}
+
+// Sleeps that end early leave their places in the queue behind; those of components that are
+// gone must never be looked at, and the ones still asleep wake on time.
+TEST_F(Sleeping, ManySleepsEndingEarlyLeaveNothingBehind) {
+  std::vector<Sleeper*> destroyed, woken, kept;
+  for (int i = 0; i < 300; ++i) {
+    Sleeper& s = Add("s" + std::to_string(i));
+    s.nap = TimeSpan::FromMilliseconds(i % 3 == 2 ? 450 : 250);
+    (i % 3 == 0 ? destroyed : i % 3 == 1 ? woken : kept).push_back(&s);
+  }
+  Frame();
+  for (Sleeper* s : woken) s->nap = TimeSpan();
+  for (Sleeper* s : kept) s->nap = TimeSpan();
+  for (Sleeper* s : destroyed) scene.Destroy(s->object());
+  for (Sleeper* s : woken) s->Wake();
+  Frame();  // the destroyed leave, the woken tick
+  const auto ticks = [](const Journal& j) {
+    return std::count_if(j.begin(), j.end(),
+                         [](const std::string& e) { return e.ends_with(":frame"); });
+  };
+  EXPECT_EQ(Frame().size(), woken.size()) << "the kept still sleep";
+  EXPECT_EQ(Frame().size(), woken.size()) << "past the moment the destroyed would have woken";
+  EXPECT_EQ(Frame().size(), woken.size());
+  const Journal at_moment = Frame();
+  EXPECT_EQ(ticks(at_moment), static_cast<long>(woken.size() + kept.size()));
+  for (Sleeper* s : kept) EXPECT_FALSE(s->Asleep());
 }
 
 TEST_F(Sleeping, TickedNowIsTheLastStepWhoseTurnHasCome) {
