@@ -39,8 +39,8 @@ class Plant final : public BuildableKind<Plant> {
   bool StageUnchanged(engine::DateTime now) const;
 
  public:
-  // The clock's times come first, with what the tick keeps beside them: a frame reads them
-  // together.
+  // The clock's times. Writing the end or a stage time wakes a sleeping crop; while it sleeps
+  // its time left, in its three forms, is worked out when read.
   engine::DateTime PlantedTime;
   GrowthTime EndTime;
   // The zero date plus the time left.
@@ -120,7 +120,6 @@ class Plant final : public BuildableKind<Plant> {
  private:
   friend class TimeLeftSpan;
   friend class TimeLeftDate;
-  friend class TimeLeftText;
   // The same, at a `now` the frame tick reads once.
   void UpdateTime(engine::DateTime now);
   void ChangeSprite(engine::DateTime now);

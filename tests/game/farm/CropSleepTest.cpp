@@ -218,6 +218,39 @@ TEST_F(CropSleepTest, StoppedAndStartedAgainItsTimerStandsStillMeanwhile) {
   }
 }
 
+// Switched off by another component's tick, a sleeping crop keeps the time left of this frame
+// when its own turn had come before the switch, and of the last frame when it had not.
+class Switcher : public engine::ComponentOf<Switcher> {
+ public:
+  static constexpr const char* kTypeName = "Switcher";
+  template <class V>
+  void Fields(V&) {}
+  void OnFrame() override {
+    if (target != nullptr) std::exchange(target, nullptr)->SetEnabled(false);
+  }
+  Plant* target = nullptr;
+};
+
+TEST_F(CropSleepTest, SwitchedOffMidFrameItKeepsTheTimeLeftOfItsLastTurn) {
+  Switcher& before = scene.CreateObject("Before").AddComponent<Switcher>();
+  Plant& crop = farm.Sow(10);
+  Switcher& after = scene.CreateObject("After").AddComponent<Switcher>();
+  RunFrames(20);
+  ASSERT_TRUE(crop.Asleep());
+  const DateTime last_frame = clock.Now();
+  before.target = &crop;
+  RunFrames(1);
+  EXPECT_EQ(crop.TimeLeftTS, crop.EndTime - last_frame) << "its turn had not come";
+  crop.SetEnabled(true);
+  RunFrames(20);
+  ASSERT_TRUE(crop.Asleep());
+  after.target = &crop;
+  RunFrames(1);
+  EXPECT_EQ(crop.TimeLeftTS, crop.EndTime - clock.Now()) << "its turn had passed";
+  RunFrames(5);
+  EXPECT_EQ(crop.TimeLeftTS, crop.EndTime - (clock.Now() - TimeSpan::FromMilliseconds(250)));
+}
+
 TEST_F(CropSleepTest, MovedOrPutUnderAnotherParentItGrowsOn) {
   Plant& still = farm.Sow(5);
   Plant& moved = farm.Sow(5);
