@@ -63,7 +63,7 @@ class GrowthTable : public benchmark::ConsoleReporter {
       for (const auto& [objects, us] : family->second) {
         auto a = anchor->second.find(objects);
         const double anchor_us = a != anchor->second.end() ? a->second : 0.0;
-        std::printf("%10ld %14.3f %14.3f %8.2f %16.3f\n", objects, us, anchor_us,
+        std::printf("%10ld %14.3f %14.3f %8.3f %16.3f\n", objects, us, anchor_us,
                     anchor_us > 0 ? us / anchor_us : 0.0,
                     us * 1000.0 / static_cast<double>(objects));
       }
