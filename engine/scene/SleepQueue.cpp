@@ -30,12 +30,23 @@ void SleepQueue::DropCancelled() {
 
 void SleepQueue::TakeDue(std::int64_t now, std::vector<Component*>& due) {
   due_.clear();
+  // Each pop costs the logarithm of the queue; once many are due, one pass costs less.
+  const std::size_t pops_worth = heap_.size() / 16 + 1;
   while (!heap_.empty() && heap_.front().until <= now) {
+    if (due_.size() == pops_worth) {
+      const auto sleeping = [now](const Entry& e) { return e.until > now; };
+      const auto first_due = std::partition(heap_.begin(), heap_.end(), sleeping);
+      due_.insert(due_.end(), first_due, heap_.end());
+      heap_.erase(first_due, heap_.end());
+      std::make_heap(heap_.begin(), heap_.end(), Later);
+      break;
+    }
     std::pop_heap(heap_.begin(), heap_.end(), Later);
-    const Entry entry = heap_.back();
+    due_.push_back(heap_.back());
     heap_.pop_back();
-    if (!cancelled_.empty() && cancelled_.erase(entry.ticket) != 0) continue;
-    due_.push_back(entry);
+  }
+  if (!cancelled_.empty()) {
+    std::erase_if(due_, [this](const Entry& e) { return cancelled_.erase(e.ticket) != 0; });
   }
   std::sort(due_.begin(), due_.end(),
             [](const Entry& a, const Entry& b) { return a.order < b.order; });
