@@ -142,6 +142,11 @@ class HttpServer::EventLoop {
     for (auto& [id, connection] : connections_) {
       if (!connection->closed) Close(*connection);
     }
+    // Connections handed over after this loop had stopped.
+    for (const Arrival& arrival : arrivals_) {
+      close(arrival.fd);
+      --server_.connections_;
+    }
     Release();
   }
   EventLoop(const EventLoop&) = delete;
@@ -151,6 +156,14 @@ class HttpServer::EventLoop {
   void Wake() {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof(one));
+  }
+  // Takes a connection another loop accepted; any thread.
+  void HandOver(int fd, const sockaddr_storage& address) {
+    {
+      std::lock_guard lock(arrivals_mutex_);
+      arrivals_.push_back({fd, address});
+    }
+    Wake();
   }
 
  private:
@@ -180,6 +193,11 @@ class HttpServer::EventLoop {
     std::uint64_t id;
     HttpResponse response;
     double ms;
+  };
+
+  struct Arrival {
+    int fd;
+    sockaddr_storage address;
   };
 
   struct Deadline {
@@ -219,6 +237,8 @@ class HttpServer::EventLoop {
 
   int NextTimeout() const;
   void Accept();
+  void Adopt(int fd, const sockaddr_storage& address);
+  void TakeArrivals();
   void OnEvent(std::uint64_t id, std::uint32_t events);
   void Read(Connection& connection);
   // False once the connection no longer reads (its request is complete, refused or closed).
@@ -247,6 +267,8 @@ class HttpServer::EventLoop {
   bool stop_seen_ = false;
   std::mutex completions_mutex_;
   std::vector<Completion> completions_;
+  std::mutex arrivals_mutex_;
+  std::vector<Arrival> arrivals_;
 };
 
 void HttpServer::EventLoop::Run() {
@@ -266,6 +288,7 @@ void HttpServer::EventLoop::Run() {
         OnEvent(id, events[static_cast<std::size_t>(i)].events);
       }
     }
+    TakeArrivals();
     TakeCompletions();
     Expire(Clock::now());
     if (accept_resumes_ && Clock::now() >= *accept_resumes_ && !server_.stopping_) {
@@ -288,7 +311,7 @@ int HttpServer::EventLoop::NextTimeout() const {
 }
 
 void HttpServer::EventLoop::Accept() {
-  // A few at a time, so that the other loops take their share of a burst.
+  // A few at a time, so that a burst of connects doesn't keep this loop from its own.
   for (int i = 0; i < 64 && !server_.stopping_; ++i) {
     sockaddr_storage address{};
     socklen_t length = sizeof(address);
@@ -309,16 +332,40 @@ void HttpServer::EventLoop::Accept() {
       continue;
     }
     ++server_.connections_;
-    const int yes = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
-    auto connection = std::make_unique<Connection>(server_.options_.limits);
-    connection->fd = fd;
-    connection->id = next_id_++;
-    connection->peer = PeerAddress(address);
-    WatchFor(*connection, EPOLLIN);
-    SetDeadline(*connection, Clock::now() + server_.options_.idle_timeout);
-    connections_.emplace(connection->id, std::move(connection));
+    // Whichever loop the listener woke, the connections go to the loops in turn: a burst
+    // of connects taken by one loop would leave it alone with all of their requests.
+    EventLoop& loop = *server_.loops_[server_.next_loop_++ % server_.loops_.size()];
+    if (&loop == this) {
+      Adopt(fd, address);
+    } else {
+      loop.HandOver(fd, address);
+    }
   }
+}
+
+void HttpServer::EventLoop::Adopt(int fd, const sockaddr_storage& address) {
+  const int yes = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+  auto connection = std::make_unique<Connection>(server_.options_.limits);
+  connection->fd = fd;
+  connection->id = next_id_++;
+  connection->peer = PeerAddress(address);
+  WatchFor(*connection, EPOLLIN);
+  SetDeadline(*connection, Clock::now() + server_.options_.idle_timeout);
+  Connection& adopted = *connection;
+  connections_.emplace(connection->id, std::move(connection));
+  // A connection that arrives once this loop is stopping waits for nothing: it is closed
+  // as the idle ones were.
+  if (stop_seen_) Close(adopted);
+}
+
+void HttpServer::EventLoop::TakeArrivals() {
+  std::vector<Arrival> arrived;
+  {
+    std::lock_guard lock(arrivals_mutex_);
+    arrived.swap(arrivals_);
+  }
+  for (const Arrival& arrival : arrived) Adopt(arrival.fd, arrival.address);
 }
 
 void HttpServer::EventLoop::OnEvent(std::uint64_t id, std::uint32_t events) {

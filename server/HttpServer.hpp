@@ -88,6 +88,8 @@ class HttpServer {
   int port_ = -1;
   std::atomic<bool> stopping_ = false;
   std::atomic<std::size_t> connections_ = 0;
+  // The loop that takes the next accepted connection (modulo the number of loops).
+  std::atomic<std::size_t> next_loop_ = 0;
   std::mutex mutex_;
   std::condition_variable served_changed_;
   bool serving_ = false;
