@@ -157,6 +157,15 @@ class HttpServer::EventLoop {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof(one));
   }
+  // Takes the answer to a request of one of this loop's connections; any thread.
+  void Complete(std::uint64_t connection, HttpResponse response, double ms) {
+    std::lock_guard lock(completions_mutex_);
+    // A loop that has answers waiting has been woken already and takes them all at once.
+    if (completions_.empty()) Wake();
+    // Woken under the lock: once the loop has taken this answer it may end, and nothing of
+    // it may be touched after that.
+    completions_.push_back({connection, std::move(response), ms});
+  }
   // Takes a connection another loop accepted; any thread.
   void HandOver(int fd, const sockaddr_storage& address) {
     {
@@ -441,21 +450,32 @@ void HttpServer::EventLoop::Dispatch(Connection& connection) {
   Unwatch(connection);
   // The connection outlives the work: nothing closes a connection that is working.
   const HttpRequest* request = &connection.parser.Request();
-  workers_.Post([this, request, id = connection.id, peer = connection.peer] {
-    const auto started = Clock::now();
+  const Reply reply(*this, connection.id);
+  if (server_.taker_) {
+    bool taken = false;
+    try {
+      taken = server_.taker_(*request, connection.peer, reply);
+    } catch (...) {
+      // Nothing was taken: the handler meets the request as it would have anyway.
+    }
+    if (taken) return;
+  }
+  workers_.Post([this, request, reply, peer = connection.peer] {
     HttpResponse response;
     try {
       response = server_.handler_(*request, peer);
     } catch (...) {
       response = {500, server_.options_.refusal_body, {}};
     }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-    {
-      std::lock_guard lock(completions_mutex_);
-      completions_.push_back({id, std::move(response), ms});
-    }
-    Wake();
+    reply.Send(std::move(response));
   });
+}
+
+void HttpServer::Reply::Send(HttpResponse response) const {
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
+          .count();
+  loop_->Complete(connection_, std::move(response), ms);
 }
 
 void HttpServer::EventLoop::TakeCompletions() {
@@ -578,8 +598,11 @@ void HttpServer::EventLoop::Close(Connection& connection) {
   closed_.push_back(connection.id);
 }
 
-HttpServer::HttpServer(HttpServerOptions options, Handler handler, Logger logger)
-    : options_(std::move(options)), handler_(std::move(handler)), logger_(std::move(logger)) {
+HttpServer::HttpServer(HttpServerOptions options, Handler handler, Logger logger, Taker taker)
+    : options_(std::move(options)),
+      handler_(std::move(handler)),
+      logger_(std::move(logger)),
+      taker_(std::move(taker)) {
   if (options_.workers == 0) options_.workers = 1;
   if (options_.event_loops == 0) options_.event_loops = 1;
 }

@@ -130,6 +130,29 @@ Answer StorageService::WriteData(const Form& form) {
   }
 }
 
+void StorageService::SubmitWrite(Form form, std::function<void(Answer)> answered) {
+  auto token = form.find("token");
+  auto key = form.find("key");
+  auto data = form.find("data");
+  if (token == form.end() || key == form.end() || data == form.end() ||
+      key->second.size() > kMaxKeyBytes) {
+    return answered(BadRequest());
+  }
+  std::string token_hash = HashToken(token->second);
+  writes_.Submit(std::move(token_hash), std::move(key->second), std::move(data->second),
+                 [this, answered = std::move(answered)](bool written, std::exception_ptr error) {
+                   if (!error) return answered(Text(written ? kDoneText : kFailureText));
+                   try {
+                     std::rethrow_exception(error);
+                   } catch (const StorageError& failure) {
+                     answered(StorageFailure(failure));
+                   } catch (const std::exception& failure) {
+                     if (log_) log_(std::string("request failed: ") + failure.what());
+                     answered(Text(kFailureText, 500));
+                   }
+                 });
+}
+
 Answer StorageService::RemoveKey(const Form& form) {
   const auto fields = ReadKeyFields(form);
   if (!fields) return BadRequest();
