@@ -14,6 +14,9 @@ namespace {
 constexpr std::size_t kLoggedPathLength = 200;
 constexpr std::string_view kNewUserPath = "/api/user_storage/new_user";
 constexpr std::string_view kWriteDataPath = "/api/user_storage/write_data";
+// A save is decoded on the event loop, which its other connections wait for meanwhile: a
+// larger one (no game's save comes near) is decoded on a worker.
+constexpr std::size_t kLargestSaveOnTheLoop = 1024 * 1024;
 
 HttpResponse Failure(int status) {
   return {status, std::string(kFailureText), {}};
@@ -103,7 +106,10 @@ HttpResponse StorageServer::Handle(const HttpRequest& request, const std::string
 // A save waits for the disk alone, so it holds no worker meanwhile: it goes straight from the
 // event loop to the next group commit. Anything but a well-formed save is the handler's.
 bool StorageServer::TakeWrite(const HttpRequest& request, const HttpServer::Reply& reply) {
-  if (request.method != "POST" || request.path != kWriteDataPath) return false;
+  if (request.method != "POST" || request.path != kWriteDataPath ||
+      request.body.size() > kLargestSaveOnTheLoop) {
+    return false;
+  }
   const std::string* type = request.Header("content-type");
   if (!type || !IsFormContentType(*type)) return false;
   std::optional<Form> form = DecodeForm(request.body, options_.max_form_fields);
