@@ -26,6 +26,7 @@
 #include "game/core/StorageAddress.hpp"
 #include "game/persistence/SaveManager.hpp"
 #include "game/persistence/StorageTransport.hpp"
+#include "game/tasks/QuestManager.hpp"
 
 namespace farm::app {
 
@@ -138,6 +139,9 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
   }
 
   p.save_ = scene.FindComponent<SaveManager>();
+  if (options.seed) {
+    if (QuestManager* tasks = scene.FindComponent<QuestManager>()) tasks->SeedRandom(*options.seed);
+  }
 
   if (!options.script.empty()) {
     engine::Renderer* drawing = p.renderer_;

@@ -52,6 +52,7 @@ std::string UsageText() {
          "                    default: the game's own service, its database in the data folder\n"
          "  --frames N        stop after N frames\n"
          "  --size WxH        the frame in pixels (default 1280x720)\n"
+         "  --seed N          the same tasks every run: N seeds the game's random draws\n"
          "  --help            this text\n";
 }
 
@@ -91,6 +92,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       std::int64_t n = 0;
       if (!value(text) || !ParseCount(text, n)) return fail("--frames needs a whole number >= 0");
       o.frames = n;
+    } else if (arg == "--seed") {
+      std::int64_t n = 0;
+      if (!value(text) || !ParseCount(text, n)) return fail("--seed needs a whole number >= 0");
+      o.seed = static_cast<std::uint64_t>(n);
     } else if (arg == "--size") {
       if (!value(text) || !ParseSize(text, o.width, o.height)) {
         return fail("--size needs WIDTHxHEIGHT in pixels, such as 1280x720");

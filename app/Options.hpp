@@ -19,6 +19,8 @@ struct Options {
   // The storage service's base address (scheme, host and port); none: the game runs its own.
   std::string storage;
   std::optional<std::int64_t> frames;
+  // The seed of the game's random draws (the task list); none: the system's random source.
+  std::optional<std::uint64_t> seed;
   int width = 1280;
   int height = 720;
 };

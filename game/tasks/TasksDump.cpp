@@ -1,10 +1,13 @@
 #include "game/tasks/TasksDump.hpp"
 
 #include "engine/input/StateDump.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/time/Culture.hpp"
 #include "game/tasks/CollectPlants.hpp"
 #include "game/tasks/QuestManager.hpp"
+#include "game/tasks/QuestsManager.hpp"
+#include "game/tasks/TasksWindow.hpp"
 
 namespace farm {
 
@@ -45,9 +48,12 @@ void AddTasksDump(engine::StateDump& dump) {
     }
     return list;
   });
-  dump.AddSection("taskList", [](const engine::Scene&) -> nlohmann::json {
+  dump.AddSection("taskList", [](const engine::Scene& scene) -> nlohmann::json {
     const QuestManager* qm = QuestManager::qm;
     if (qm == nullptr) return nullptr;
+    const TasksWindow* window = scene.FindComponent<TasksWindow>();
+    const QuestsManager* quests = QuestsManager::instance;
+    const QuestMain* quest = quests != nullptr ? quests->currentQuest.get() : nullptr;
     nlohmann::json paid = nlohmann::json::array();
     for (const Item* item : qm->paidPrizes()) {
       paid.push_back(item != nullptr ? nlohmann::json(item->name()) : nullptr);
@@ -57,7 +63,9 @@ void AddTasksDump(engine::StateDump& dump) {
         {"MaxTasks", qm->MaxTasks},
         {"nextTaskDue",
          due ? nlohmann::json(engine::Culture::Current().FormatGeneral(qm->toNextQuest)) : nullptr},
-        {"prizesPaid", paid}};
+        {"prizesPaid", paid},
+        {"windowOpened", window != nullptr && window->Opened()},
+        {"quest", quest != nullptr ? nlohmann::json(quest->name()) : nullptr}};
   });
 }
 

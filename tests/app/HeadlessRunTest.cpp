@@ -113,4 +113,23 @@ TEST_F(HeadlessRun, BadScriptIsRefusedBeforeTheRun) {
   EXPECT_FALSE(fs::exists(dir_ / "escape.png"));
 }
 
+TEST_F(HeadlessRun, BadOptionsAreRefusedWithTheirReason) {
+  const fs::path script = Write("play.json", R"({"steps": [{"do": "dump", "file": "a.json"}]})");
+  const struct {
+    const char* options;
+    const char* reason;
+  } cases[] = {
+      {"--seed -1", "--seed needs a whole number >= 0"},
+      {"--seed seven", "--seed needs a whole number >= 0"},
+      {"--seed", "--seed needs a whole number >= 0"},
+      {"--size 0x720", "--size needs WIDTHxHEIGHT"},
+      {"--frames 1.5", "--frames needs a whole number >= 0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(Run(script, c.options), 0) << c.options;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << c.options << ": " << err;
+    EXPECT_FALSE(fs::exists(dir_ / "out/a.json")) << c.options;
+  }
+}
+
 }  // namespace

@@ -26,8 +26,8 @@ void TheGameStartsWithThreeDrawnTasksAndAFullTank(PlayRun& run) {
   const nlohmann::json tasks = Tasks(run, "01_start.json");
   ASSERT_EQ(tasks.size(), 3u);
   for (const auto& task : tasks) {
-    // The first plant kind of the catalogue (wheat) is never drawn.
-    EXPECT_TRUE(task["plant"] == "Carrot" || task["plant"] == "Sunflower") << task;
+    // The first plant kind of the catalogue (sunflower) is never drawn.
+    EXPECT_TRUE(task["plant"] == "Wheat" || task["plant"] == "Carrot") << task;
     const int count = task["count"];
     EXPECT_GE(count, 0);
     EXPECT_LE(count, 9);
@@ -69,9 +69,13 @@ void TheRingButtonHarvestsTheRipeCropsForFuelAndTheTaskCountsThem(PlayRun& run) 
 }
 
 void EndingTheTaskPaysItsPrizeRemovesItsRowAndSchedulesTheNext(PlayRun& run) {
+  // The given wheat task's row is gone; the two drawn after it stay, in their order.
+  const nlohmann::json before = Tasks(run, "02_wheat_task.json");
   const nlohmann::json tasks = Tasks(run, "06_task_ended.json");
+  ASSERT_EQ(before.size(), 3u);
   ASSERT_EQ(tasks.size(), 2u);
-  for (const auto& task : tasks) EXPECT_NE(task["plant"], "Wheat");
+  EXPECT_EQ(tasks[0]["name"], before[1]["name"]);
+  EXPECT_EQ(tasks[1]["name"], before[2]["name"]);
   const nlohmann::json list = run.Dump("06_task_ended.json")["taskList"];
   EXPECT_EQ(list["prizesPaid"], (nlohmann::json{"EggItem"}));
   EXPECT_TRUE(list["nextTaskDue"].is_string());
@@ -207,16 +211,18 @@ void DrawnTasksCountOnlyTheirOwnKind(PlayRun& run) {
   ASSERT_EQ(start.size(), 3u);
   ASSERT_EQ(end.size(), start.size());
   for (std::size_t i = 0; i < start.size(); ++i) {
-    // Five wheat crops were collected; wheat, the first plant kind, is never drawn.
-    EXPECT_NE(start[i]["plant"], "Wheat");
+    // Five wheat crops were collected: the wheat tasks counted all five, the others none.
+    const int counted = start[i]["plant"] == "Wheat" ? 5 : 0;
     EXPECT_EQ(end[i]["plant"], start[i]["plant"]);
-    EXPECT_EQ(end[i]["collected"], 0) << end[i];
-    EXPECT_EQ(end[i]["progress"], start[i]["progress"]);
+    EXPECT_EQ(end[i]["collected"], counted) << end[i];
+    EXPECT_EQ(end[i]["progress"],
+              std::to_string(counted) + "/" + std::to_string(end[i]["count"].get<int>()));
   }
 }
 
 TEST(TasksPlay, TheHarvesterOnTheGamesOwnScene) {
-  PlayRun run("", "tests/play/scripts/farm_machinery.json");
+  // Seeded so that the draw holds a wheat task beside two carrot tasks.
+  PlayRun run("", "tests/play/scripts/farm_machinery.json", {}, "--seed 5");
   ASSERT_TRUE(run.ok()) << run.failure();
   {
     SCOPED_TRACE("TheRingHarvestsBothRipeCropsForTwoLitresAndTheirItemsLand");
