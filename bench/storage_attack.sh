@@ -78,7 +78,7 @@ player_load() {
 
 # Medians of the rounds: each round measures the player alone and then beside the attack, so
 # that other work on the machine weighs on both alike.
-median() { tr ' ' '\n' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 player_load write >/dev/null  # every token has a document to get
 IDLE_KB=$(rss_kb)

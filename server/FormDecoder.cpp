@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace storage {
 
@@ -15,38 +16,61 @@ int HexValue(char c) {
   return -1;
 }
 
+// Where `c` is next in [at, end), or end.
+const char* Find(const char* at, const char* end, char c) {
+  // An empty view may have no data at all, which memchr must not be given.
+  if (at == end) return end;
+  const void* found = std::memchr(at, c, static_cast<std::size_t>(end - at));
+  return found ? static_cast<const char*>(found) : end;
+}
+
 std::optional<std::string> DecodeComponent(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    // Plain runs are copied whole: a save document is mostly plain.
-    const std::size_t special = std::min(text.find_first_of("%+", i), text.size());
-    out.append(text.substr(i, special - i));
-    i = special;
-    if (i == text.size()) break;
-    if (text[i] == '+') {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  // A save document is long plain runs between escapes: the runs are copied whole, and each
+  // kind of special character is looked for again only once the last one found is behind.
+  const char* percent = Find(at, end, '%');
+  const char* plus = Find(at, end, '+');
+  while (at < end) {
+    if (percent < at) percent = Find(at, end, '%');
+    if (plus < at) plus = Find(at, end, '+');
+    const char* special = std::min(percent, plus);
+    out.append(at, special);
+    at = special;
+    if (at == end) break;
+    if (*at == '+') {
       out += ' ';
-      ++i;
+      ++at;
       continue;
     }
-    if (i + 2 >= text.size()) return std::nullopt;
-    const int high = HexValue(text[i + 1]);
-    const int low = HexValue(text[i + 2]);
+    if (end - at < 3) return std::nullopt;
+    const int high = HexValue(at[1]);
+    const int low = HexValue(at[2]);
     if (high < 0 || low < 0) return std::nullopt;
     out += static_cast<char>(high * 16 + low);
-    i += 3;
+    at += 3;
   }
   return out;
+}
+
+// True when `body` has more than `max_fields` fields; stops counting there.
+bool HasMoreFieldsThan(std::string_view body, std::size_t max_fields) {
+  const char* at = body.data();
+  const char* const end = at + body.size();
+  for (std::size_t fields = 1; fields <= max_fields; ++fields) {
+    at = Find(at, end, '&');
+    if (at == end) return false;
+    ++at;
+  }
+  return true;
 }
 
 }  // namespace
 
 std::optional<Form> DecodeForm(std::string_view body, std::size_t max_fields) {
-  if (!body.empty() &&
-      static_cast<std::size_t>(std::count(body.begin(), body.end(), '&')) >= max_fields) {
-    return std::nullopt;
-  }
+  if (!body.empty() && HasMoreFieldsThan(body, max_fields)) return std::nullopt;
   Form form;
   while (!body.empty()) {
     const std::size_t end = body.find('&');

@@ -5,9 +5,13 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "server/ConnectionPool.hpp"
@@ -17,10 +21,22 @@ namespace storage {
 
 class GroupCommit {
  public:
-  // At most `largest_group` writes go into one transaction, and at most `groups_at_once`
-  // transactions are under way at a time.
+  // Told once a write's commit is on disk, on a thread of the group commit: `written` false
+  // when its user is unknown or it would go over a quota. `error` is set (and `written`
+  // false) when its commit failed. It must not wait for anything: the next group waits.
+  using Done = std::function<void(bool written, std::exception_ptr error)>;
+
+  // At most `largest_group` writes go into one transaction, and `groups_at_once`
+  // transactions may be under way at a time, each committed by a thread of its own.
   GroupCommit(ConnectionPool& pool, Quotas quotas, std::size_t groups_at_once = 1,
               std::size_t largest_group = 256);
+  // Commits the writes still waiting, tells them, then stops.
+  ~GroupCommit();
+  GroupCommit(const GroupCommit&) = delete;
+  GroupCommit& operator=(const GroupCommit&) = delete;
+
+  // Queues the write and returns at once: the caller's thread never waits for the disk.
+  void Submit(std::string token_hash, std::string key, std::string value, Done done);
 
   // Returns once the write is committed: true when it was stored, false when its user is
   // unknown or it would go over a quota. Throws StorageError when its commit failed.
@@ -31,25 +47,24 @@ class GroupCommit {
 
  private:
   struct Waiting {
-    KeyWrite write;
-    bool done = false;
-    std::exception_ptr error;
-    // Each writer is woken on its own: when its group is committed, or when it is first in
-    // line and there is room to commit the next group.
-    std::condition_variable wake;
+    std::string token_hash;
+    std::string key;
+    std::string value;
+    Done done;
   };
 
-  // Commits the writes queued so far (up to the largest group), without the lock held.
-  void CommitGroup(std::unique_lock<std::mutex>& lock);
+  void Commit();
+  void CommitGroup(std::vector<Waiting>& group);
 
   ConnectionPool& pool_;
   const Quotas quotas_;
-  const std::size_t groups_at_once_;
   const std::size_t largest_group_;
   std::mutex mutex_;
-  std::vector<Waiting*> queue_;
-  // Groups under way; a writer that finds room for one more commits the next group.
-  std::size_t committing_ = 0;
+  std::condition_variable queued_;
+  std::deque<Waiting> queue_;
+  bool stopping_ = false;
+  // While one group commits, the writes that arrive gather for the next.
+  std::vector<std::thread> committers_;
 };
 
 }  // namespace storage

@@ -142,6 +142,11 @@ class HttpServer::EventLoop {
     for (auto& [id, connection] : connections_) {
       if (!connection->closed) Close(*connection);
     }
+    // Connections handed over after this loop had stopped.
+    for (const Arrival& arrival : arrivals_) {
+      close(arrival.fd);
+      --server_.connections_;
+    }
     Release();
   }
   EventLoop(const EventLoop&) = delete;
@@ -151,6 +156,23 @@ class HttpServer::EventLoop {
   void Wake() {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof(one));
+  }
+  // Takes the answer to a request of one of this loop's connections; any thread.
+  void Complete(std::uint64_t connection, HttpResponse response, double ms) {
+    std::lock_guard lock(completions_mutex_);
+    // A loop that has answers waiting has been woken already and takes them all at once.
+    if (completions_.empty()) Wake();
+    // Woken under the lock: once the loop has taken this answer it may end, and nothing of
+    // it may be touched after that.
+    completions_.push_back({connection, std::move(response), ms});
+  }
+  // Takes a connection another loop accepted; any thread.
+  void HandOver(int fd, const sockaddr_storage& address) {
+    {
+      std::lock_guard lock(arrivals_mutex_);
+      arrivals_.push_back({fd, address});
+    }
+    Wake();
   }
 
  private:
@@ -180,6 +202,11 @@ class HttpServer::EventLoop {
     std::uint64_t id;
     HttpResponse response;
     double ms;
+  };
+
+  struct Arrival {
+    int fd;
+    sockaddr_storage address;
   };
 
   struct Deadline {
@@ -219,6 +246,8 @@ class HttpServer::EventLoop {
 
   int NextTimeout() const;
   void Accept();
+  void Adopt(int fd, const sockaddr_storage& address);
+  void TakeArrivals();
   void OnEvent(std::uint64_t id, std::uint32_t events);
   void Read(Connection& connection);
   // False once the connection no longer reads (its request is complete, refused or closed).
@@ -247,6 +276,8 @@ class HttpServer::EventLoop {
   bool stop_seen_ = false;
   std::mutex completions_mutex_;
   std::vector<Completion> completions_;
+  std::mutex arrivals_mutex_;
+  std::vector<Arrival> arrivals_;
 };
 
 void HttpServer::EventLoop::Run() {
@@ -266,6 +297,7 @@ void HttpServer::EventLoop::Run() {
         OnEvent(id, events[static_cast<std::size_t>(i)].events);
       }
     }
+    TakeArrivals();
     TakeCompletions();
     Expire(Clock::now());
     if (accept_resumes_ && Clock::now() >= *accept_resumes_ && !server_.stopping_) {
@@ -288,7 +320,7 @@ int HttpServer::EventLoop::NextTimeout() const {
 }
 
 void HttpServer::EventLoop::Accept() {
-  // A few at a time, so that the other loops take their share of a burst.
+  // A few at a time, so that a burst of connects doesn't keep this loop from its own.
   for (int i = 0; i < 64 && !server_.stopping_; ++i) {
     sockaddr_storage address{};
     socklen_t length = sizeof(address);
@@ -309,16 +341,40 @@ void HttpServer::EventLoop::Accept() {
       continue;
     }
     ++server_.connections_;
-    const int yes = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
-    auto connection = std::make_unique<Connection>(server_.options_.limits);
-    connection->fd = fd;
-    connection->id = next_id_++;
-    connection->peer = PeerAddress(address);
-    WatchFor(*connection, EPOLLIN);
-    SetDeadline(*connection, Clock::now() + server_.options_.idle_timeout);
-    connections_.emplace(connection->id, std::move(connection));
+    // Whichever loop the listener woke, the connections go to the loops in turn: a burst
+    // of connects taken by one loop would leave it alone with all of their requests.
+    EventLoop& loop = *server_.loops_[server_.next_loop_++ % server_.loops_.size()];
+    if (&loop == this) {
+      Adopt(fd, address);
+    } else {
+      loop.HandOver(fd, address);
+    }
   }
+}
+
+void HttpServer::EventLoop::Adopt(int fd, const sockaddr_storage& address) {
+  const int yes = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+  auto connection = std::make_unique<Connection>(server_.options_.limits);
+  connection->fd = fd;
+  connection->id = next_id_++;
+  connection->peer = PeerAddress(address);
+  WatchFor(*connection, EPOLLIN);
+  SetDeadline(*connection, Clock::now() + server_.options_.idle_timeout);
+  Connection& adopted = *connection;
+  connections_.emplace(connection->id, std::move(connection));
+  // A connection that arrives once this loop is stopping waits for nothing: it is closed
+  // as the idle ones were.
+  if (stop_seen_) Close(adopted);
+}
+
+void HttpServer::EventLoop::TakeArrivals() {
+  std::vector<Arrival> arrived;
+  {
+    std::lock_guard lock(arrivals_mutex_);
+    arrived.swap(arrivals_);
+  }
+  for (const Arrival& arrival : arrived) Adopt(arrival.fd, arrival.address);
 }
 
 void HttpServer::EventLoop::OnEvent(std::uint64_t id, std::uint32_t events) {
@@ -394,21 +450,32 @@ void HttpServer::EventLoop::Dispatch(Connection& connection) {
   Unwatch(connection);
   // The connection outlives the work: nothing closes a connection that is working.
   const HttpRequest* request = &connection.parser.Request();
-  workers_.Post([this, request, id = connection.id, peer = connection.peer] {
-    const auto started = Clock::now();
+  const Reply reply(*this, connection.id);
+  if (server_.taker_) {
+    bool taken = false;
+    try {
+      taken = server_.taker_(*request, connection.peer, reply);
+    } catch (...) {
+      // Nothing was taken: the handler meets the request as it would have anyway.
+    }
+    if (taken) return;
+  }
+  workers_.Post([this, request, reply, peer = connection.peer] {
     HttpResponse response;
     try {
       response = server_.handler_(*request, peer);
     } catch (...) {
       response = {500, server_.options_.refusal_body, {}};
     }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-    {
-      std::lock_guard lock(completions_mutex_);
-      completions_.push_back({id, std::move(response), ms});
-    }
-    Wake();
+    reply.Send(std::move(response));
   });
+}
+
+void HttpServer::Reply::Send(HttpResponse response) const {
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
+          .count();
+  loop_->Complete(connection_, std::move(response), ms);
 }
 
 void HttpServer::EventLoop::TakeCompletions() {
@@ -531,8 +598,11 @@ void HttpServer::EventLoop::Close(Connection& connection) {
   closed_.push_back(connection.id);
 }
 
-HttpServer::HttpServer(HttpServerOptions options, Handler handler, Logger logger)
-    : options_(std::move(options)), handler_(std::move(handler)), logger_(std::move(logger)) {
+HttpServer::HttpServer(HttpServerOptions options, Handler handler, Logger logger, Taker taker)
+    : options_(std::move(options)),
+      handler_(std::move(handler)),
+      logger_(std::move(logger)),
+      taker_(std::move(taker)) {
   if (options_.workers == 0) options_.workers = 1;
   if (options_.event_loops == 0) options_.event_loops = 1;
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -54,18 +55,41 @@ struct HttpExchange {
   const HttpResponse& response;
   // The declared body length, or the bytes that came in.
   std::size_t bytes_in = 0;
-  // Time the handler took; 0 for a request refused while it was read.
+  // From the whole request's arrival to its answer; 0 for a request refused while it was read.
   double ms = 0;
 };
 
 class HttpServer {
+ private:
+  class EventLoop;
+
  public:
   // Runs on a worker thread; `peer` is the client's address. May throw: the client then
   // gets a 500 with the failure text, and `on_error` hears why.
   using Handler = std::function<HttpResponse(const HttpRequest& request, const std::string& peer)>;
   using Logger = std::function<void(const HttpExchange&)>;
 
-  HttpServer(HttpServerOptions options, Handler handler, Logger logger);
+  // The answer to one request, sent later from any thread, exactly once. The request stays
+  // as it is until then.
+  class Reply {
+   public:
+    void Send(HttpResponse response) const;
+
+   private:
+    friend class EventLoop;
+    Reply(EventLoop& loop, std::uint64_t connection)
+        : loop_(&loop), connection_(connection), started_(std::chrono::steady_clock::now()) {}
+    EventLoop* loop_;
+    std::uint64_t connection_;
+    std::chrono::steady_clock::time_point started_;
+  };
+  // Runs on an event loop before the handler, for requests answered without waiting on a
+  // worker: true when it took the request (and will send `reply`), false to leave it to the
+  // handler. It must never wait: every connection of its loop waits with it.
+  using Taker =
+      std::function<bool(const HttpRequest& request, const std::string& peer, const Reply& reply)>;
+
+  HttpServer(HttpServerOptions options, Handler handler, Logger logger, Taker taker = {});
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -79,15 +103,16 @@ class HttpServer {
   void Stop();
 
  private:
-  class EventLoop;
-
   HttpServerOptions options_;
   Handler handler_;
   Logger logger_;
+  Taker taker_;
   int listener_ = -1;
   int port_ = -1;
   std::atomic<bool> stopping_ = false;
   std::atomic<std::size_t> connections_ = 0;
+  // The loop that takes the next accepted connection (modulo the number of loops).
+  std::atomic<std::size_t> next_loop_ = 0;
   std::mutex mutex_;
   std::condition_variable served_changed_;
   bool serving_ = false;

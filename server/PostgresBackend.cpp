@@ -124,24 +124,70 @@ class PostgresConnection final : public StorageConnection {
     }
     return stored;
   }
+  // The whole group is one round trip: BEGIN, every write and COMMIT go out together in a
+  // pipeline and their results are read after, instead of a round trip for each write.
   void WriteValues(std::span<KeyWrite> writes, const Quotas& quotas) override {
-    Command("BEGIN");
-    try {
-      for (KeyWrite& write : writes) {
-        write.written = Changed(Execute(kWriteValue, {write.token_hash, write.key, write.value},
-                                        {quotas.keys_per_token, quotas.bytes_per_token})
-                                    .get());
+    PGconn* conn = conn_.get();
+    if (PQenterPipelineMode(conn) != 1) Check(nullptr, PGRES_COMMAND_OK, "pipeline");
+    const bool sent = [&] {
+      if (PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) != 1) {
+        return false;
       }
-      Command("COMMIT");
-    } catch (...) {
-      ResultHandle ignored(PQexec(conn_.get(), "ROLLBACK"));
-      throw;
+      for (const KeyWrite& write : writes) {
+        const Parameters parameters({write.token_hash, write.key, write.value},
+                                    {quotas.keys_per_token, quotas.bytes_per_token});
+        if (PQsendQueryPrepared(conn, kStatements[kWriteValue].name, parameters.count,
+                                parameters.values.data(), parameters.lengths.data(),
+                                parameters.formats.data(), 1) != 1) {
+          return false;
+        }
+      }
+      return PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+             PQpipelineSync(conn) == 1;
+    }();
+    // Every result is read, up to the end of the pipeline, whatever failed on the way: the
+    // connection must be idle again before it can leave pipeline mode.
+    std::string failure = sent ? "" : std::string("send: ") + PQerrorMessage(conn);
+    const std::size_t queries = writes.size() + 2;
+    for (std::size_t i = 0; sent && i < queries; ++i) {
+      ResultHandle result(PQgetResult(conn));
+      if (!result) {
+        failure = std::string("write: ") + PQerrorMessage(conn);
+        break;
+      }
+      const ExecStatusType status = PQresultStatus(result.get());
+      if (status != PGRES_COMMAND_OK && failure.empty()) {
+        failure =
+            std::string(status == PGRES_PIPELINE_ABORTED ? "write: aborted"
+                                                         : PQresultErrorMessage(result.get()));
+      }
+      if (i > 0 && i <= writes.size()) writes[i - 1].written = Changed(result.get());
+      // Each query's results end with a null one.
+      ResultHandle end(PQgetResult(conn));
     }
+    if (sent && PQstatus(conn) == CONNECTION_OK) {
+      ResultHandle sync(PQgetResult(conn));
+      if (failure.empty() && (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC)) {
+        failure = "write: no end of the pipeline";
+      }
+    }
+    PQexitPipelineMode(conn);
+    if (failure.empty()) return;
+    // A failed write leaves the transaction open and aborted: nothing of the group stays.
+    if (PQtransactionStatus(conn) != PQTRANS_IDLE) {
+      ResultHandle ignored(PQexec(conn, "ROLLBACK"));
+    }
+    for (KeyWrite& write : writes) write.written = false;
+    throw StorageError("postgresql " + failure);
   }
   bool RemoveKey(std::string_view token_hash, std::string_view key) override {
     return Changed(Execute(kRemoveKey, {token_hash, key}).get());
   }
-  bool IsUsable() const override { return PQstatus(conn_.get()) == CONNECTION_OK; }
+  // A connection left in a pipeline (its sending failed half way) is out of step for good.
+  bool IsUsable() const override {
+    return PQstatus(conn_.get()) == CONNECTION_OK &&
+           PQpipelineStatus(conn_.get()) == PQ_PIPELINE_OFF;
+  }
 
  private:
   void Command(const char* sql) {
@@ -149,28 +195,39 @@ class PostgresConnection final : public StorageConnection {
     Check(result.get(), PGRES_COMMAND_OK, sql);
   }
 
-  // Runs a prepared statement with binary blobs, numbers as text, and a binary result.
-  ResultHandle Execute(Statement which, std::initializer_list<std::string_view> blobs,
-                       std::initializer_list<std::size_t> numbers = {}) {
+  // A prepared statement's parameters: binary blobs, then whole numbers as text.
+  struct Parameters {
+    Parameters(std::initializer_list<std::string_view> blobs,
+               std::initializer_list<std::size_t> numbers) {
+      for (const std::string_view param : blobs) {
+        const auto at = static_cast<std::size_t>(count++);
+        values[at] = param.data() ? param.data() : "";
+        lengths[at] = static_cast<int>(param.size());
+        formats[at] = 1;
+      }
+      for (const std::size_t number : numbers) {
+        const auto at = static_cast<std::size_t>(count++);
+        texts[at] = std::to_string(std::min<std::size_t>(number, INT64_MAX));
+        values[at] = texts[at].c_str();
+      }
+    }
+    Parameters(const Parameters&) = delete;
+    Parameters& operator=(const Parameters&) = delete;
+
     std::array<const char*, kMostParams> values{};
     std::array<int, kMostParams> lengths{};
     std::array<int, kMostParams> formats{};
     std::array<std::string, kMostParams> texts;
-    std::size_t count = 0;
-    for (const std::string_view param : blobs) {
-      values[count] = param.data() ? param.data() : "";
-      lengths[count] = static_cast<int>(param.size());
-      formats[count] = 1;
-      ++count;
-    }
-    for (const std::size_t number : numbers) {
-      texts[count] = std::to_string(std::min<std::size_t>(number, INT64_MAX));
-      values[count] = texts[count].c_str();
-      ++count;
-    }
-    ResultHandle result(PQexecPrepared(conn_.get(), kStatements[which].name,
-                                       static_cast<int>(count), values.data(), lengths.data(),
-                                       formats.data(), 1));
+    int count = 0;
+  };
+
+  // Runs a prepared statement with a binary result.
+  ResultHandle Execute(Statement which, std::initializer_list<std::string_view> blobs,
+                       std::initializer_list<std::size_t> numbers = {}) {
+    const Parameters parameters(blobs, numbers);
+    ResultHandle result(PQexecPrepared(conn_.get(), kStatements[which].name, parameters.count,
+                                       parameters.values.data(), parameters.lengths.data(),
+                                       parameters.formats.data(), 1));
     const ExecStatusType expected =
         which == kHasUser || which == kReadValue ? PGRES_TUPLES_OK : PGRES_COMMAND_OK;
     Check(result.get(), expected, kStatements[which].name);

@@ -112,10 +112,13 @@ std::size_t RequestParser::Feed(std::string_view bytes) {
 
 bool RequestParser::TakeLine(std::string_view bytes, std::size_t& used, std::size_t limit,
                              int over_status) {
-  const std::size_t end = bytes.find('\n');
-  const std::size_t take = end == std::string_view::npos ? bytes.size() : end + 1;
   // The line feed and a carriage return before it are not part of the line's length.
   const std::size_t kept_limit = limit + 2;
+  // The line end is looked for only as far as the line may reach: the bytes after a head
+  // line are mostly the body, which may be megabytes long and is read on its own.
+  const std::size_t reach = kept_limit - std::min(line_.size(), kept_limit) + 1;
+  const std::size_t end = bytes.substr(0, reach).find('\n');
+  const std::size_t take = end == std::string_view::npos ? bytes.size() : end + 1;
   if (line_.size() + take > kept_limit) {
     Fail(over_status);
     used = take;

@@ -66,6 +66,9 @@ class SqliteConnection final : public StorageConnection {
       // The backend's checkpointer does what SQLite would do inside a commit. Between its
       // rounds a key rewritten many times is copied into the database file once.
       Execute("PRAGMA wal_autocheckpoint=0");
+      // A log that once grew long (a reader held a checkpoint back) is cut back to this when
+      // it starts over.
+      Execute("PRAGMA journal_size_limit=67108864");
       if (create_tables) Execute(kSchema);
       for (std::size_t i = 0; i < kStatements.size(); ++i) {
         if (sqlite3_prepare_v3(db_, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i],
@@ -256,7 +259,15 @@ SqliteBackend::SqliteBackend(std::string path) : path_(std::move(path)) {
     std::unique_lock lock(checkpoint_mutex_);
     for (;;) {
       lock.unlock();
+      // The bulk is copied while writers go on. A log that writers keep adding to is never
+      // copied whole, though, and only a whole copy lets the next writer start the log over:
+      // the little they added meanwhile is copied with writers held back, so the log stays
+      // as long as a round's writes instead of growing for as long as they keep coming.
       connection->Checkpoint();
+      {
+        const std::lock_guard writers(write_lock_);
+        connection->Checkpoint();
+      }
       lock.lock();
       if (checkpoint_stop_.wait_for(lock, kCheckpointInterval, [&] { return stopping_; })) {
         break;

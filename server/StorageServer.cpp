@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::size_t kLoggedPathLength = 200;
 constexpr std::string_view kNewUserPath = "/api/user_storage/new_user";
+constexpr std::string_view kWriteDataPath = "/api/user_storage/write_data";
+// A save is decoded on the event loop, which its other connections wait for meanwhile: a
+// larger one (no game's save comes near) is decoded on a worker.
+constexpr std::size_t kLargestSaveOnTheLoop = 1024 * 1024;
 
 HttpResponse Failure(int status) {
   return {status, std::string(kFailureText), {}};
@@ -62,7 +66,10 @@ StorageServer::StorageServer(std::unique_ptr<StorageBackend> backend, ServerOpti
   http_ = std::make_unique<HttpServer>(
       HttpOptions(options_),
       [this](const HttpRequest& request, const std::string& peer) { return Handle(request, peer); },
-      [this](const HttpExchange& exchange) { LogExchange(exchange); });
+      [this](const HttpExchange& exchange) { LogExchange(exchange); },
+      [this](const HttpRequest& request, const std::string&, const HttpServer::Reply& reply) {
+        return TakeWrite(request, reply);
+      });
 }
 
 StorageServer::~StorageServer() {
@@ -94,6 +101,23 @@ HttpResponse StorageServer::Handle(const HttpRequest& request, const std::string
     options_.log(std::string("request failed: ") + error.what());
     return Failure(500);
   }
+}
+
+// A save waits for the disk alone, so it holds no worker meanwhile: it goes straight from the
+// event loop to the next group commit. Anything but a well-formed save is the handler's.
+bool StorageServer::TakeWrite(const HttpRequest& request, const HttpServer::Reply& reply) {
+  if (request.method != "POST" || request.path != kWriteDataPath ||
+      request.body.size() > kLargestSaveOnTheLoop) {
+    return false;
+  }
+  const std::string* type = request.Header("content-type");
+  if (!type || !IsFormContentType(*type)) return false;
+  std::optional<Form> form = DecodeForm(request.body, options_.max_form_fields);
+  if (!form) return false;
+  service_->SubmitWrite(std::move(*form), [reply](Answer answer) {
+    reply.Send({answer.status, std::move(answer.body), {}});
+  });
+  return true;
 }
 
 std::string StorageServer::ClientAddress(const HttpRequest& request,

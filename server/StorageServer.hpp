@@ -83,6 +83,7 @@ class StorageServer {
 
  private:
   HttpResponse Handle(const HttpRequest& request, const std::string& peer);
+  bool TakeWrite(const HttpRequest& request, const HttpServer::Reply& reply);
   std::string ClientAddress(const HttpRequest& request, const std::string& peer) const;
   void LogExchange(const HttpExchange& exchange);
 

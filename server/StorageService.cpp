@@ -1,6 +1,8 @@
 // What the storage service answers to each request of the game, independent of HTTP.
 #include "server/StorageService.hpp"
 
+#include <future>
+
 #include "engine/time/DateTimeText.hpp"
 #include "server/Tokens.hpp"
 
@@ -119,15 +121,35 @@ Answer StorageService::GetData(const Form& form) {
 }
 
 Answer StorageService::WriteData(const Form& form) {
-  const auto fields = ReadKeyFields(form);
-  const std::string* data = Field(form, "data");
-  if (!fields || !data) return BadRequest();
-  try {
-    const bool written = writes_.Write(fields->token_hash, *fields->key, *data);
-    return Text(written ? kDoneText : kFailureText);
-  } catch (const StorageError& error) {
-    return StorageFailure(error);
+  std::promise<Answer> answer;
+  std::future<Answer> answered = answer.get_future();
+  SubmitWrite(form, [&answer](Answer given) { answer.set_value(std::move(given)); });
+  return answered.get();
+}
+
+void StorageService::SubmitWrite(Form form, std::function<void(Answer)> answered) {
+  const auto token = form.find("token");
+  const auto key = form.find("key");
+  const auto data = form.find("data");
+  if (token == form.end() || key == form.end() || data == form.end() ||
+      key->second.size() > kMaxKeyBytes) {
+    return answered(BadRequest());
   }
+  std::string token_hash = HashToken(token->second);
+  writes_.Submit(std::move(token_hash), std::move(key->second), std::move(data->second),
+                 [this, answered = std::move(answered)](bool written, std::exception_ptr error) {
+                   if (!error) return answered(Text(written ? kDoneText : kFailureText));
+                   try {
+                     std::rethrow_exception(error);
+                   } catch (const StorageError& failure) {
+                     answered(StorageFailure(failure));
+                   } catch (const std::exception& failure) {
+                     if (log_) log_(std::string("request failed: ") + failure.what());
+                     answered(Text(kFailureText, 500));
+                   } catch (...) {
+                     answered(Text(kFailureText, 500));
+                   }
+                 });
 }
 
 Answer StorageService::RemoveKey(const Form& form) {

@@ -57,6 +57,9 @@ class StorageService {
   Answer NewKey(const Form& form);
   Answer GetData(const Form& form);
   Answer WriteData(const Form& form);
+  // Write data without waiting: `answered` is told the answer on another thread once the
+  // write is on disk (or at once, when the form is not a write's).
+  void SubmitWrite(Form form, std::function<void(Answer)> answered);
   Answer RemoveKey(const Form& form);
   Answer Time();
 

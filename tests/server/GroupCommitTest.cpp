@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -130,6 +131,53 @@ TEST_F(GroupCommitTest, AFailedCommitFailsEveryWriteOfItsGroupAndTheNextGroupCom
   JoinWriters();
   EXPECT_EQ(written, 1);
   EXPECT_EQ(backend_.values["a"], "2");
+}
+
+// A write handed on from the service's event loop: Submit returns at once, and the write is
+// told of its commit only once the commit is done.
+TEST_F(GroupCommitTest, ASubmittedWriteIsToldOnlyOnceItsCommitIsDone) {
+  std::mutex mutex;
+  std::condition_variable told;
+  std::vector<std::string> outcomes;
+  const auto tell = [&](std::string name) {
+    return [&, name](bool written, std::exception_ptr error) {
+      std::lock_guard lock(mutex);
+      outcomes.push_back(name + (error ? " failed" : written ? " written" : " refused"));
+      told.notify_all();
+    };
+  };
+  commits_.Submit("hash", "a", "1", tell("a"));
+  while (backend_.commits_begun == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  commits_.Submit("hash", "b", "refused", tell("b"));
+  WaitUntilQueued(1);
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(outcomes.empty()) << "nothing is told before its commit is done";
+  }
+
+  backend_.LetFirstCommitGo();
+  std::unique_lock lock(mutex);
+  ASSERT_TRUE(told.wait_for(lock, std::chrono::seconds(10), [&] { return outcomes.size() == 2; }));
+  EXPECT_EQ(outcomes, (std::vector<std::string>{"a written", "b refused"}));
+  EXPECT_EQ(backend_.groups, (std::vector<std::size_t>{1, 1}));
+}
+
+TEST_F(GroupCommitTest, StoppingCommitsTheWritesStillQueuedAndTellsEveryOne) {
+  auto commits = std::make_unique<GroupCommit>(pool_, Quotas{});
+  std::atomic<int> written = 0;
+  const auto count = [&](bool stored, std::exception_ptr error) {
+    if (stored && !error) ++written;
+  };
+  commits->Submit("hash", "first", "1", count);
+  while (backend_.commits_begun == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 5; ++i) commits->Submit("hash", "key" + std::to_string(i), "v", count);
+
+  std::thread stopping([&] { commits.reset(); });
+  backend_.LetFirstCommitGo();
+  stopping.join();
+  EXPECT_EQ(written, 6);
+  EXPECT_EQ(backend_.groups, (std::vector<std::size_t>{1, 5}));
+  EXPECT_EQ(backend_.values["key4"], "v");
 }
 
 }  // namespace

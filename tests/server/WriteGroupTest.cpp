@@ -60,9 +60,15 @@ class PostgresWriteGroupTest : public WriteGroupTest {};
 
 TEST_P(PostgresWriteGroupTest, AGroupThatFailsStoresNoneAndTheConnectionGoesOn) {
   const std::string long_key(1 << 20, 'k');
-  std::vector<KeyWrite> group = {{known_, "Data", "lost"}, {known_, long_key, "too long a key"}};
+  // The writes after the failing one were sent with it (one round trip for the group).
+  std::vector<KeyWrite> group = {{known_, "Data", "lost"},
+                                 {known_, long_key, "too long a key"},
+                                 {known_, "Other", "lost too"}};
   EXPECT_THROW(db_->WriteValues(group, Quotas{SIZE_MAX, SIZE_MAX}), StorageError);
+  for (const KeyWrite& write : group) EXPECT_FALSE(write.written);
   EXPECT_FALSE(db_->ReadValue(known_, "Data").exists);
+  EXPECT_FALSE(db_->ReadValue(known_, "Other").exists);
+  EXPECT_TRUE(db_->IsUsable());
   std::vector<KeyWrite> next = {{known_, "Data", "after"}};
   db_->WriteValues(next, Quotas{});
   EXPECT_EQ(db_->ReadValue(known_, "Data").value, "after");

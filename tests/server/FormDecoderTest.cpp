@@ -1,0 +1,113 @@
+// The form decoder reads every form the game posts: escapes, plus signs, the bounds on the
+// number of fields, and the same result as a plain byte-by-byte reading on arbitrary input.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+
+#include "server/FormDecoder.hpp"
+
+namespace storage::testing {
+namespace {
+
+struct Case {
+  const char* what;
+  std::string body;
+  std::optional<Form> expected;
+};
+
+TEST(FormDecoder, ReadsEscapesAndPlusSignsAndRefusesBrokenForms) {
+  const std::string long_run(5000, 'x');
+  const Case cases[] = {
+      {"plain fields", "token=abc&key=Data", Form{{"token", "abc"}, {"key", "Data"}}},
+      {"plus signs and escapes in either case", "data=a+b%3c%3E%25%2B", Form{{"data", "a b<>%+"}}},
+      {"escapes in a name", "d%61ta=1", Form{{"data", "1"}}},
+      {"a field without a value", "data&key=", Form{{"data", ""}, {"key", ""}}},
+      {"empty pairs between fields", "&&a=1&&b=2&", Form{{"a", "1"}, {"b", "2"}}},
+      {"specials only at the ends of a long run", "data=%3C" + long_run + "+",
+       Form{{"data", "<" + long_run + " "}}},
+      {"a long run after the last escape", "data=%20" + long_run, Form{{"data", " " + long_run}}},
+      {"an escape cut short at the end", "data=abc%4", std::nullopt},
+      {"a lone percent at the end", "data=abc%", std::nullopt},
+      {"an escape that is not hexadecimal", "data=%zz", std::nullopt},
+      {"half an escape that is not hexadecimal", "data=%4g" + long_run, std::nullopt},
+      {"a field given twice", "key=a&key=b", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeForm(c.body), c.expected) << c.what;
+  }
+}
+
+TEST(FormDecoder, CountsFieldsBeforeDecodingAny) {
+  std::string at_limit = "f0=";
+  for (int i = 1; i < 64; ++i) at_limit += "&f" + std::to_string(i) + "=";
+  ASSERT_TRUE(DecodeForm(at_limit, 64));
+  EXPECT_EQ(DecodeForm(at_limit, 64)->size(), 64u);
+  EXPECT_FALSE(DecodeForm(at_limit + "&f64=", 64)) << "one field over the limit";
+  // Empty fields count too, and the count comes before any broken escape is met.
+  EXPECT_FALSE(DecodeForm(std::string(64, '&'), 64));
+  EXPECT_TRUE(DecodeForm(std::string(63, '&'), 64));
+  EXPECT_FALSE(DecodeForm("a=1&b=2&c=3", 2));
+}
+
+// What a form field means, read one byte at a time: the reference the decoder must match.
+std::optional<std::string> DecodeByteByByte(const std::string& text) {
+  const auto hex = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] != '%') {
+      out += text[i];
+    } else if (i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+TEST(FormDecoder, MatchesAByteByByteReadingOnArbitraryValues) {
+  // Mostly plain runs of any length, with plus signs, escapes (some broken) and bytes of
+  // every value between them.
+  std::mt19937 random(20261224);
+  const std::string pieces[] = {"+", "%", "%4", "%41", "%e9", "%ZZ", "%%", "x", "&", "="};
+  for (int round = 0; round < 2000; ++round) {
+    std::string value;
+    const int parts = static_cast<int>(random() % 12);
+    for (int i = 0; i < parts; ++i) {
+      switch (random() % 3) {
+        case 0:
+          value += std::string(random() % 300, static_cast<char>('a' + random() % 26));
+          break;
+        case 1:
+          value += pieces[random() % std::size(pieces)];
+          break;
+        default:
+          value += static_cast<char>(1 + random() % 255);
+      }
+    }
+    // The value alone, so that '&' and '=' inside it are data of the reference's reading.
+    std::string plain;
+    for (const char c : value) {
+      if (c != '&' && c != '=') plain += c;
+    }
+    const std::optional<std::string> expected = DecodeByteByByte(plain);
+    const std::optional<Form> form = DecodeForm("data=" + plain);
+    ASSERT_EQ(form.has_value(), expected.has_value()) << plain;
+    if (expected) {
+      ASSERT_EQ(form->at("data"), *expected) << plain;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace storage::testing
