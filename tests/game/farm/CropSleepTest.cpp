@@ -13,6 +13,7 @@
 #include "game/farm/Countdown.hpp"
 #include "game/farm/Plant.hpp"
 #include "game/farm/PlantBase.hpp"
+#include "tests/game/farm/CropStages.hpp"
 #include "tests/game/support/FarmSceneFixture.hpp"
 
 namespace farm {
@@ -20,22 +21,6 @@ namespace {
 
 using engine::DateTime;
 using engine::TimeSpan;
-
-enum class Stage { Seeds, Sprout, Mature, Dry, Mixed };
-
-// The one stage whose renderer is on and which `spriteRenderer` names.
-Stage Shown(const Plant& crop) {
-  const engine::SpriteRenderer* renderers[] = {crop.SeedsSR.get(), crop.SproutSR.get(),
-                                               crop.MatureSR.get(), crop.DrySR.get()};
-  int on = -1;
-  for (int i = 0; i < 4; ++i) {
-    if (!renderers[i]->enabled()) continue;
-    if (on != -1) return Stage::Mixed;
-    on = i;
-  }
-  if (on == -1 || renderers[on] != crop.spriteRenderer()) return Stage::Mixed;
-  return static_cast<Stage>(on);
-}
 
 // What a reader of a crop sees.
 struct Seen {
@@ -58,15 +43,7 @@ Seen Read(const Plant& crop) {
 
 // A crop template as the editor authors it, planted the way the placement controller plants.
 struct CropFarm {
-  explicit CropFarm(engine::Scene& s) : scene(s) {
-    crop_template = std::make_unique<engine::SceneObject>("Carrot");
-    crop_template->AddComponent<engine::Collider>();
-    auto& plant = crop_template->AddComponent<Plant>();
-    plant.SeedsSR = &crop_template->CreateChild("Seeds").AddComponent<engine::SpriteRenderer>();
-    plant.SproutSR = &crop_template->CreateChild("Sprout").AddComponent<engine::SpriteRenderer>();
-    plant.MatureSR = &crop_template->CreateChild("Mature").AddComponent<engine::SpriteRenderer>();
-    plant.DrySR = &crop_template->CreateChild("Dry").AddComponent<engine::SpriteRenderer>();
-  }
+  explicit CropFarm(engine::Scene& s) : scene(s), crop_template(MakeCropTemplate("Carrot")) {}
   Plant& Sow(float growth_s, float dry_s = 10) {
     Plant& crop = *scene.Copy(*crop_template, nullptr).GetComponent<Plant>();
     crop.SetEnabled(false);

@@ -8,6 +8,7 @@
 #include "engine/time/Culture.hpp"
 #include "game/farm/Plant.hpp"
 #include "game/farm/PlantBase.hpp"
+#include "tests/game/farm/CropStages.hpp"
 #include "tests/game/support/FarmSceneFixture.hpp"
 
 namespace farm {
@@ -15,8 +16,6 @@ namespace {
 
 using engine::DateTime;
 using engine::TimeSpan;
-
-enum class Stage { Seeds, Sprout, Mature, Dry, Mixed };
 
 const char* StageName(Stage s) {
   switch (s) {
@@ -36,15 +35,7 @@ const char* StageName(Stage s) {
 
 class PlantTest : public FarmSceneFixture {
  protected:
-  PlantTest() {
-    crop_template = MakeTemplate("Carrot");
-    crop_template->AddComponent<engine::Collider>();
-    auto& plant = crop_template->AddComponent<Plant>();
-    plant.SeedsSR = &crop_template->CreateChild("Seeds").AddComponent<engine::SpriteRenderer>();
-    plant.SproutSR = &crop_template->CreateChild("Sprout").AddComponent<engine::SpriteRenderer>();
-    plant.MatureSR = &crop_template->CreateChild("Mature").AddComponent<engine::SpriteRenderer>();
-    plant.DrySR = &crop_template->CreateChild("Dry").AddComponent<engine::SpriteRenderer>();
-  }
+  PlantTest() : crop_template(MakeCropTemplate("Carrot")) {}
 
   // As the placement controller makes a crop: a switched-off copy, then confirmed.
   Plant& Spawn() {
@@ -56,20 +47,6 @@ class PlantTest : public FarmSceneFixture {
   static void Confirm(Plant& crop) {
     crop.CanBuild();
     crop.SetBuild();
-  }
-
-  // The one stage whose renderer is on, and the one `spriteRenderer` names.
-  static Stage Shown(const Plant& crop) {
-    const engine::SpriteRenderer* renderers[] = {crop.SeedsSR.get(), crop.SproutSR.get(),
-                                                 crop.MatureSR.get(), crop.DrySR.get()};
-    int on = -1;
-    for (int i = 0; i < 4; ++i) {
-      if (!renderers[i]->enabled()) continue;
-      if (on != -1) return Stage::Mixed;
-      on = i;
-    }
-    if (on == -1 || renderers[on] != crop.spriteRenderer()) return Stage::Mixed;
-    return static_cast<Stage>(on);
   }
 
   std::unique_ptr<engine::SceneObject> crop_template;
