@@ -1,8 +1,6 @@
 // What a player sees: the real program, run headless on a small scene of tiles, a tinted
 // sprite, overlapping sprites of different sorting orders, a Russian text and two buttons,
 // writes a screenshot whose pixels at chosen points have the expected colours.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,39 +8,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
+
+#include "tests/play/Screenshot.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-  int r, g, b;
-};
-
-class Screenshot {
- public:
-  explicit Screenshot(const fs::path& file)
-      : surface_(IMG_Load(file.string().c_str()), SDL_FreeSurface) {
-    if (surface_ != nullptr) {
-      surface_.reset(SDL_ConvertSurfaceFormat(surface_.get(), SDL_PIXELFORMAT_RGB888, 0));
-    }
-  }
-  bool Loaded() const { return surface_ != nullptr; }
-  int Width() const { return surface_->w; }
-  int Height() const { return surface_->h; }
-  Rgb At(int x, int y) const {
-    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
-    const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
-    std::uint8_t r = 0, g = 0, b = 0;
-    SDL_GetRGB(pixel, surface_->format, &r, &g, &b);
-    return {r, g, b};
-  }
-
- private:
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface_;
-};
+using farm::play::Rgb;
+using farm::play::Screenshot;
 
 ::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 12) {
   if (std::abs(actual.r - expected.r) <= tolerance &&
@@ -80,7 +55,7 @@ class PresentationRun : public ::testing::Test {
 
 TEST_F(PresentationRun, ScreenshotShowsTheSceneAsDrawn) {
   ASSERT_EQ(exit_code_, 0);
-  Screenshot shot(dir_ / "out" / "shot.png");
+  Screenshot shot((dir_ / "out" / "shot.png").string());
   ASSERT_TRUE(shot.Loaded()) << IMG_GetError();
   ASSERT_EQ(shot.Width(), 1280);
   ASSERT_EQ(shot.Height(), 720);

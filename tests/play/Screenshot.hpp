@@ -1,5 +1,5 @@
-// Test helper: a screenshot of a play run read back, to check the colour a player sees at a
-// point.
+// Test helper: a screenshot of a run of the program read back, to check the colour a player
+// sees at a point.
 #pragma once
 
 #include <SDL.h>
@@ -23,6 +23,8 @@ class Screenshot {
     }
   }
   bool Loaded() const { return surface_ != nullptr; }
+  int Width() const { return surface_->w; }
+  int Height() const { return surface_->h; }
   Rgb At(int x, int y) const {
     const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
     const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
