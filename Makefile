@@ -8,12 +8,16 @@ WEB_DEPS ?= $(HOME)/.cache/farm-web-deps
 # Debian's emscripten runs its JavaScript tools with Debian's node modules.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: run test bench web deps format clean
+.PHONY: run test bench web deps deps-play format clean
+
+# make run installs what building and playing need; everything else needs the rest as well.
+deps-play:
+	@bash scripts/install-deps.sh play
 
 deps:
 	@bash scripts/install-deps.sh
 
-run: deps
+run: deps-play
 	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF -DFARM_BENCH=OFF
 	cmake --build $(RUN_DIR) -j $(JOBS) --target farm
 	bash scripts/run-game.sh $(RUN_DIR)/app/farm $(ARGS)
