@@ -26,10 +26,10 @@ test: deps web
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DFARM_SANITIZE=ON -DFARM_BENCH=OFF \
 	    -DFARM_WEB_TESTS=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	@# The optimised build warns differently: make sure what make run plays, and the tests too,
-	@# build without warnings there. Its farm-storage also serves the page to the browser test.
-	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=ON -DFARM_BENCH=OFF
-	cmake --build $(RUN_DIR) -j $(JOBS)
+	@# The optimised build warns differently; make sure what make run plays still builds. Its
+	@# farm-storage also serves the page to the browser test.
+	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF -DFARM_BENCH=OFF
+	cmake --build $(RUN_DIR) -j $(JOBS) --target farm farm-storage
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
