@@ -46,6 +46,13 @@ HttpServerOptions HttpOptions(const ServerOptions& options) {
   http.idle_timeout = options.idle_timeout;
   http.backlog = options.backlog;
   http.max_connections = options.max_connections;
+  http.max_connections_per_address = options.max_connections_per_address;
+  if (!options.trusted_proxy.empty()) http.unbounded_addresses.push_back(options.trusted_proxy);
+  http.max_unsent_bytes = options.max_unsent_bytes;
+  // A value may be as large as a body: its answer must fit.
+  http.max_unsent_bytes_per_connection = options.max_unsent_bytes_per_connection != 0
+                                             ? options.max_unsent_bytes_per_connection
+                                             : options.max_body + 64 * 1024;
   http.workers = options.threads;
   http.event_loops = options.event_loops;
   http.refusal_body = std::string(kFailureText);
@@ -115,7 +122,11 @@ bool StorageServer::TakeWrite(const HttpRequest& request, const HttpServer::Repl
   std::optional<Form> form = DecodeForm(request.body, options_.max_form_fields);
   if (!form) return false;
   service_->SubmitWrite(std::move(*form), [reply](Answer answer) {
-    reply.Send({answer.status, std::move(answer.body), {}});
+    try {
+      reply.Send({answer.status, std::move(answer.body), {}});
+    } catch (...) {
+      reply.Fail();
+    }
   });
   return true;
 }

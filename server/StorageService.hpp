@@ -71,6 +71,7 @@ class StorageService {
   GroupCommit writes_;
 
   Answer StorageFailure(const StorageError& error);
+  void Note(const char* what, const char* detail) noexcept;
 };
 
 }  // namespace storage
