@@ -168,8 +168,13 @@ class HttpServer::EventLoop {
   void Complete(std::uint64_t connection, std::optional<HttpResponse> response,
                 double ms) noexcept {
     std::lock_guard lock(completions_mutex_);
-    // A loop that has answers waiting has been woken already and takes them all at once.
-    if (completions_.empty()) Wake();
+    // A loop that has answers waiting has been woken already and takes them all at once; an
+    // answer the loop made itself is taken before it next waits.
+    if (std::this_thread::get_id() == thread_) {
+      answered_itself_ = true;
+    } else if (completions_.empty()) {
+      Wake();
+    }
     // Woken under the lock: once the loop has taken this answer it may end, and nothing of
     // it may be touched after that.
     completions_.push_back({connection, std::move(response), ms});
@@ -205,6 +210,7 @@ class HttpServer::EventLoop {
     bool close_after_write = false;
     bool closed = false;
     bool watched = false;
+    std::uint32_t events = 0;
     std::size_t linger_left = 0;
     Clock::time_point deadline = Clock::time_point::max();
 
@@ -235,14 +241,19 @@ class HttpServer::EventLoop {
     event.data.u64 = id;
     epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
   }
+  // What the loop is told of: a connection keeps what it had until it wants something else,
+  // so a request answered at once costs no change of the watch at all.
   void WatchFor(Connection& connection, std::uint32_t events) {
-    epoll_event event{};
     // A half-close is news only to a connection that reads: one that writes would be told
     // of it again and again until its answer is out.
-    event.events = (events & EPOLLIN) ? events | EPOLLRDHUP : events;
+    if (events & EPOLLIN) events |= EPOLLRDHUP;
+    if (connection.watched && connection.events == events) return;
+    epoll_event event{};
+    event.events = events;
     event.data.u64 = connection.id;
     epoll_ctl(epoll_, connection.watched ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, connection.fd, &event);
     connection.watched = true;
+    connection.events = events;
   }
   void Unwatch(Connection& connection) noexcept {
     if (connection.watched) epoll_ctl(epoll_, EPOLL_CTL_DEL, connection.fd, nullptr);
@@ -311,13 +322,19 @@ class HttpServer::EventLoop {
   std::vector<Completion> taking_;
   std::mutex arrivals_mutex_;
   std::vector<Arrival> arrivals_;
+  std::atomic<std::thread::id> thread_{};
+  // Set (on the loop's own thread) when the loop answered a request itself.
+  bool answered_itself_ = false;
 };
 
 void HttpServer::EventLoop::Run() {
+  thread_ = std::this_thread::get_id();
   std::array<epoll_event, 256> events{};
   for (;;) {
-    const int count =
-        epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), NextTimeout());
+    // Answers the loop made itself while it took others wait for no wake-up.
+    const int timeout = answered_itself_ ? 0 : NextTimeout();
+    answered_itself_ = false;
+    const int count = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), timeout);
     if (count < 0 && errno != EINTR) break;
     for (int i = 0; i < count; ++i) {
       const std::uint64_t id = events[static_cast<std::size_t>(i)].data.u64;
@@ -445,7 +462,10 @@ void HttpServer::EventLoop::OnEvent(std::uint64_t id, std::uint32_t events) {
   // Whatever woke a connection that is writing (room to write, or a hang-up), the next send
   // tells which; one that is reading reads, and a closed or broken socket shows there.
   Guarded(connection, [&] {
-    if (connection.phase == Phase::Writing) {
+    if (connection.phase == Phase::Working) {
+      // Bytes of a next request (or a hang-up) while this one works: read once it's answered.
+      Unwatch(connection);
+    } else if (connection.phase == Phase::Writing) {
       Write(connection);
     } else if (connection.phase == Phase::Reading || connection.phase == Phase::Lingering) {
       if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) Read(connection);
@@ -510,7 +530,8 @@ void HttpServer::EventLoop::Dispatch(Connection& connection) {
   connection.phase = Phase::Working;
   // No deadline while the service works: the time is the service's, not the client's.
   connection.deadline = Clock::time_point::max();
-  Unwatch(connection);
+  // The connection stays watched: most clients send nothing more before their answer, and
+  // one that does is unwatched when its bytes wake the loop (OnEvent).
   // The connection outlives the work: nothing closes a connection that is working (but for
   // a failure to post it, below, when nothing is under way).
   const HttpRequest* request = &connection.parser.Request();

@@ -146,8 +146,10 @@ class PostgresConnection final : public StorageConnection {
     return Changed(Execute(kRemoveKey, {token_hash, key}).get());
   }
   // A connection left in a pipeline (its sending failed half way) is out of step for good.
+  // So is one whose server no longer takes writes: a primary demoted to a standby, or one
+  // shutting down, while a new primary leads elsewhere.
   bool IsUsable() const override {
-    return PQstatus(conn_.get()) == CONNECTION_OK &&
+    return !stale_ && PQstatus(conn_.get()) == CONNECTION_OK &&
            PQpipelineStatus(conn_.get()) == PQ_PIPELINE_OFF;
   }
 
@@ -225,6 +227,7 @@ class PostgresConnection final : public StorageConnection {
       const ExecStatusType status = PQresultStatus(result.get());
       const bool is_lock = i > 0 && i <= results.size() && results[i - 1] < 0;
       const ExecStatusType expected = is_lock ? PGRES_TUPLES_OK : PGRES_COMMAND_OK;
+      if (status != expected) NoteServerState(result.get());
       if (status != expected && failure.empty()) {
         failure =
             std::string(status == PGRES_PIPELINE_ABORTED ? "write: aborted"
@@ -283,11 +286,21 @@ class PostgresConnection final : public StorageConnection {
 
   void Check(const PGresult* result, ExecStatusType expected, const char* what) {
     if (result && PQresultStatus(result) == expected) return;
+    NoteServerState(result);
     const char* message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn_.get());
     throw StorageError(std::string("postgresql ") + what + ": " + message);
   }
 
+  // Read-only transaction (25006), connection failures (08...) and shutdowns (57P..).
+  void NoteServerState(const PGresult* result) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    if (!state) return;
+    const std::string_view code(state);
+    if (code == "25006" || code.starts_with("08") || code.starts_with("57P")) stale_ = true;
+  }
+
   ConnectionHandle conn_;
+  bool stale_ = false;
 };
 
 }  // namespace

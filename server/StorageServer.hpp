@@ -90,7 +90,7 @@ class StorageServer {
 
  private:
   HttpResponse Handle(const HttpRequest& request, const std::string& peer);
-  bool TakeWrite(const HttpRequest& request, const HttpServer::Reply& reply);
+  bool Take(const HttpRequest& request, const HttpServer::Reply& reply);
   std::string ClientAddress(const HttpRequest& request, const std::string& peer) const;
   void LogExchange(const HttpExchange& exchange);
 

@@ -40,8 +40,12 @@ std::optional<KeyFields> ReadKeyFields(const Form& form) {
 }  // namespace
 
 StorageService::StorageService(StorageBackend& backend, std::size_t connections,
-                               const engine::Clock& clock, LogSink log, Quotas quotas)
+                               const engine::Clock& clock, LogSink log, Quotas quotas,
+                               std::size_t loops)
     : pool_(backend, connections),
+      loop_readers_(loops > 0 && backend.ReadsAtOnce()
+                        ? std::make_unique<ConnectionPool>(backend, loops)
+                        : nullptr),
       clock_(clock),
       log_(std::move(log)),
       quotas_(quotas),
@@ -114,12 +118,20 @@ Answer StorageService::NewKey(const Form& form) {
 }
 
 Answer StorageService::GetData(const Form& form) {
+  return Read(pool_, form);
+}
+
+Answer StorageService::GetDataAtOnce(const Form& form) {
+  return Read(loop_readers_ ? *loop_readers_ : pool_, form);
+}
+
+Answer StorageService::Read(ConnectionPool& pool, const Form& form) {
   const auto fields = ReadKeyFields(form);
   if (!fields) return BadRequest();
   try {
     // Values exist only under issued tokens, so a missing row covers both an unknown token
     // and an unknown key.
-    StoredValue stored = pool_.Run(
+    StoredValue stored = pool.Run(
         [&](StorageConnection& db) { return db.ReadValue(fields->token_hash, *fields->key); });
     if (!stored.exists) return Text(kInvalidTokenText);
     // The value goes on as it is, never copied: a save may be megabytes.
