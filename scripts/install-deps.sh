@@ -18,6 +18,7 @@ tests=(
   clang-format libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   postgresql redis-server redis-tools wrk curl
+  patroni etcd-server etcd-client
   emscripten dpkg-dev chromium
 )
 
