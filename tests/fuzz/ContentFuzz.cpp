@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/CatalogueLoader.hpp"
+#include "engine/assets/JsonFile.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 #include "tests/fuzz/GameScene.hpp"
 
@@ -14,17 +15,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::filesystem::path folder = [] {
     farm::fuzz::QuietLog();
     const std::filesystem::path made = farm::fuzz::ProcessFolder("content");
-    std::ofstream(made / "manifest.json") << R"({"files": ["assets.json"]})";
+    std::ofstream(made / "manifest.json") << R"({"files": ["content.json"]})";
     return made;
   }();
-  const nlohmann::json document =
-      nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded()) return 0;  // the loaders read files through the same parser
+  {
+    std::ofstream file(folder / "content.json", std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  // Read as the game reads its files.
+  nlohmann::json document;
+  if (!engine::ReadJsonFile(folder / "content.json", document)) return 0;
   if (document.is_object() && document.contains("assets")) {
-    {
-      std::ofstream file(folder / "assets.json", std::ios::binary | std::ios::trunc);
-      file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
     engine::Catalogue catalogue;
     (void)engine::LoadCatalogue(folder / "manifest.json", farm::fuzz::GameScene::Types(),
                                 catalogue);
