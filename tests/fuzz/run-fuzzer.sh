@@ -13,17 +13,21 @@ work="$(dirname "$binary")/work/$name"
 mkdir -p "$corpus" "$work/found" "$work/artifacts"
 rm -f "$work/artifacts/"*
 
+real=()
+options=()
 case "$name" in
   Content) real=(resources/scenes resources/records resources/templates tests/play/data
                  tests/app/data) ;;
   Script) real=(tests/play/scripts tests/app/data) ;;
-  *) real=() ;;
+  # A few inputs a second (each rebuilds on a fresh game scene): inputs as long as the longest
+  # seed from the start, rather than grown to it over thousands of runs.
+  SaveDocument) options=(-len_control=0) ;;
 esac
 
 # A single allocation over 256 MiB or 2 GiB in all is a finding, as is an input that takes over
 # 10 s.
 "$binary" -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=256 -rss_limit_mb=2048 \
-  -artifact_prefix="$work/artifacts/" -print_final_stats=1 \
+  -artifact_prefix="$work/artifacts/" -print_final_stats=1 "${options[@]}" \
   "$work/found" "$corpus" "${real[@]/#/$root/}"
 status=$?
 
