@@ -53,11 +53,13 @@ fuzz-build: deps
 	    -DFARM_FUZZ=ON -DFARM_TESTS=OFF -DFARM_BENCH=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 
-# Each fuzz target for FUZZ_SECONDS, one after another; a crash's input joins its corpus.
+# Each fuzz target for FUZZ_SECONDS, one after another, going on from what the last make fuzz
+# found; a crash's input joins its corpus.
 fuzz: fuzz-build
 	@status=0; for target in tests/fuzz/*Fuzz.cpp; do \
 	  name=$$(basename $$target Fuzz.cpp); \
-	  bash tests/fuzz/run-fuzzer.sh $(FUZZ_DIR)/tests/fuzz/fuzz_$$name $$name $(FUZZ_SECONDS) || status=1; \
+	  bash tests/fuzz/run-fuzzer.sh $(FUZZ_DIR)/tests/fuzz/fuzz_$$name $$name $(FUZZ_SECONDS) keep \
+	    || status=1; \
 	done; exit $$status
 
 bench: deps

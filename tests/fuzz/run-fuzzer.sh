@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a while on its corpus: tests/fuzz/corpus/NAME (seeds from real play
 # and the inputs of crashes found before) and the real files of its kind where they are kept.
-# What the target finds to be new goes to a folder of the build; an input that crashes it, hangs
-# it or makes it allocate beyond the bound is added to the corpus as a regression case (commit
-# it with the fix), and the run fails.
-#   tests/fuzz/run-fuzzer.sh BINARY NAME SECONDS
+# What the target finds to be new goes to a folder of the build, kept for the next run when
+# asked ("keep": make fuzz) and dropped otherwise (make test, whose runs then start alike); an
+# input that crashes it, hangs it or makes it allocate beyond the bound is added to the corpus
+# as a regression case (commit it with the fix), and the run fails.
+#   tests/fuzz/run-fuzzer.sh BINARY NAME SECONDS [keep]
 set -uo pipefail
 binary="$1" name="$2" seconds="$3"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 corpus="$root/tests/fuzz/corpus/$name"
 work="$(dirname "$binary")/work/$name"
-mkdir -p "$corpus" "$work/found" "$work/artifacts"
+found="$work/found"
+if [ "${4:-}" != keep ]; then
+  found="$work/scratch"
+  rm -rf "$found"
+fi
+mkdir -p "$corpus" "$found" "$work/artifacts"
 rm -f "$work/artifacts/"*
 
 real=()
@@ -28,7 +34,7 @@ esac
 # 10 s.
 "$binary" -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=256 -rss_limit_mb=2048 \
   -artifact_prefix="$work/artifacts/" -print_final_stats=1 "${options[@]}" \
-  "$work/found" "$corpus" "${real[@]/#/$root/}"
+  "$found" "$corpus" "${real[@]/#/$root/}"
 status=$?
 
 found=("$work"/artifacts/*)
