@@ -151,8 +151,7 @@ TEST(Rebuild, ASilentServiceEndsTheRequestAtItsTimeOut) {
   getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
   // Connections are taken by the system and never answered.
   StorageTransport transport("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)),
-                             {std::chrono::milliseconds(200), std::chrono::milliseconds(200),
-                              std::chrono::milliseconds(200)});
+                             std::chrono::milliseconds(200));
   const engine::HttpResult result = transport.Post(
       transport.BaseAddress() + "/api/user_storage/get_data", {{"token", "t"}, {"key", "Data"}});
   close(listener);
