@@ -16,6 +16,7 @@
 #include <vector>
 #endif
 
+#include "engine/platform/JsonText.hpp"
 #include "engine/platform/Log.hpp"
 
 namespace engine {
@@ -135,8 +136,8 @@ void Preferences::Load() {
     return;
   }
 
-  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_object()) {
+  nlohmann::json parsed;
+  if (ParseJsonText(text, parsed).empty() && parsed.is_object()) {
     values_ = std::move(parsed);
     return;
   }

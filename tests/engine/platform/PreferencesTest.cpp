@@ -111,12 +111,16 @@ TEST_F(PreferencesTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 }
 
 TEST_F(PreferencesTest, JsonThatIsNotAnObjectCountsAsDamaged) {
-  for (const char* text : {"", "[1, 2]", "\"Token\"", "null"}) {
+  // Nested past the bound: read whole it would take the game down at its next save.
+  const std::string deep =
+      "{\"Token\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  for (const std::string& text : {std::string(), std::string("[1, 2]"), std::string("\"Token\""),
+                                  std::string("null"), std::string("{\"Token\": 1e309}"), deep}) {
     fs::create_directories(dir_);
     WriteFile(dir_ / "preferences.json", text);
     Preferences prefs(dir_);
-    EXPECT_FALSE(prefs.HasKey("Token")) << text;
-    EXPECT_TRUE(fs::exists(dir_ / "preferences.json.corrupt")) << text;
+    EXPECT_FALSE(prefs.HasKey("Token")) << text.substr(0, 20);
+    EXPECT_TRUE(fs::exists(dir_ / "preferences.json.corrupt")) << text.substr(0, 20);
     fs::remove_all(dir_);
   }
 }
