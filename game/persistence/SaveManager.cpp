@@ -251,15 +251,26 @@ void SaveManager::Load() {
   saveString = answer.text;
   if (saveString == kInvalidTokenText) {
     // The service doesn't know the token: a new player starts; the old storage is abandoned.
-    Token.clear();
-    key_ready_ = false;
-    if (engine::Preferences* prefs = preferences()) prefs->DeleteKey(kTokenKey);
+    RevokeToken();
     Starting();
   } else {
     StartRoutine(Loader(saveString));
   }
   engine::Log::Line("Loading\n" + saveString);
   ShowNotConnected(false);
+}
+
+void SaveManager::RevokeToken() {
+  if (engine::Preferences* prefs = preferences()) {
+    std::string revoked = prefs->GetString(kRevokedTokensKey);
+    if (!Token.empty() && ("\n" + revoked + "\n").find("\n" + Token + "\n") == std::string::npos)
+      revoked += (revoked.empty() ? "" : "\n") + Token;
+    // Kept before the token goes, in the same owner-only store.
+    prefs->SetString(kRevokedTokensKey, revoked);
+    prefs->DeleteKey(kTokenKey);
+  }
+  Token.clear();
+  key_ready_ = false;
 }
 
 // ---- Saving.

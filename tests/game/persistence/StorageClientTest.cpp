@@ -140,6 +140,35 @@ TEST(StorageClient, AnUnknownTokenStartsANewPlayerWithAFreshToken) {
   EXPECT_EQ(StoredValue(service, token, "Data"), "");  // the key exists, nothing saved yet
 }
 
+// A service restored from an old backup no longer knows a player's token; the token is kept
+// (never logged) so that the farm can be given back, also after a second such cut.
+TEST(StorageClient, ATokenTheServiceNoLongerKnowsIsKeptUnderTokenRevoked) {
+  TempFolder prefs;
+  std::string second;
+  for (int start = 0; start < 2; ++start) {
+    StorageProcess service;  // a service that knows no one
+    engine::LogCapture log;
+    SaveScene game(service.address, prefs.path);
+    if (start == 0) game.prefs->SetString("Token", "a token from before the backup");
+    game.Start();
+    const std::string fresh = game.prefs->GetString("Token");
+    ASSERT_FALSE(fresh.empty());
+    if (start == 0) {
+      EXPECT_EQ(game.prefs->GetString("TokenRevoked"), "a token from before the backup");
+      second = fresh;
+    } else {
+      EXPECT_NE(fresh, second);
+      EXPECT_EQ(game.prefs->GetString("TokenRevoked"), "a token from before the backup\n" + second);
+    }
+    EXPECT_FALSE(AnyLineHas(log.Lines(), "a token from before the backup"));
+    EXPECT_FALSE(AnyLineHas(log.Lines(), second));
+  }
+  // The store is the owner-only file that holds "Token".
+  EXPECT_EQ(std::filesystem::status(prefs.path / "preferences.json").permissions() &
+                std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST(StorageClient, NothingSavedYetOrTheReadyMarkStartsAFreshGame) {
   for (const char* stored : {"", "json ready"}) {
     StorageProcess service;
