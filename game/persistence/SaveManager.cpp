@@ -17,6 +17,7 @@
 #include "game/farm/Cell.hpp"
 #include "game/farm/PlantBase.hpp"
 #include "game/inventory/InventoryManager.hpp"
+#include "game/persistence/SaveDocumentReader.hpp"
 #include "game/persistence/SaveText.hpp"
 #include "game/persistence/SaveValues.hpp"
 #include "game/persistence/StorageTransport.hpp"
@@ -357,17 +358,11 @@ engine::Routine SaveManager::Loader(std::string file) {
     co_return;
   }
   pugi::xml_document document;
-  const pugi::xml_parse_result parsed = document.load_string(file.c_str());
-  if (!parsed) {
-    FailLoad(std::string("not well-formed: ") + parsed.description() + " at " +
-             std::to_string(parsed.offset));
+  if (const std::string why = ParseSaveDocument(file, document); !why.empty()) {
+    FailLoad(why);
     co_return;
   }
-  const pugi::xml_node data = document.child("DATA");
-  if (!data) {
-    FailLoad("no \"DATA\" element");
-    co_return;
-  }
+  const pugi::xml_node data = document.document_element();
   std::vector<pugi::xml_node> elements;
   for (pugi::xml_node element = data.first_child(); element; element = element.next_sibling()) {
     if (element.type() == pugi::node_element) elements.push_back(element);

@@ -237,6 +237,25 @@ INSTANTIATE_TEST_SUITE_P(
         FailedDownload{"not well-formed", engine::HttpResult::Answer(200, "<DATA><Plant"), true,
                        false},
         FailedDownload{"no DATA", engine::HttpResult::Answer(200, "<Other />"), true, false},
+        // Only a text that is exactly one well-formed "DATA" element is a saved game.
+        FailedDownload{"two roots",
+                       engine::HttpResult::Answer(200, std::string("<DATA/>\n") + kSmallGame), true,
+                       false},
+        FailedDownload{"text after the root",
+                       engine::HttpResult::Answer(200, std::string(kSmallGame) + "and more"), true,
+                       false},
+        FailedDownload{"text before the root",
+                       engine::HttpResult::Answer(200, std::string("x") + kSmallGame), true, false},
+        FailedDownload{"a NUL byte",
+                       engine::HttpResult::Answer(200, std::string("<DATA/>\0", 8) +
+                                                           "<DATA><CScaFact>1</CScaFact></DATA>"),
+                       true, false},
+        FailedDownload{
+            "an attribute given twice",
+            engine::HttpResult::Answer(200,
+                                       "<DATA><PlayerStats Money=\"1\" Exp=\"1\" "
+                                       "Crystals=\"1\" Level=\"1\" Money=\"9\" /></DATA>"),
+            true, false},
         FailedDownload{"refused", engine::HttpResult::Failure("Connection refused"), false, true},
         FailedDownload{"a broken answer", engine::HttpResult::Answer(502, "<html>"), false, true}));
 
