@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/FarmProgram.hpp"
@@ -58,61 +59,47 @@ void Report(benchmark::State& state, double longest, double total) {
   state.counters["run_s"] = total;
 }
 
-void BM_StartAgainstTheGamesOwnService(benchmark::State& state) {
+// The start against the stand-in for `mode`, or against the game's own service (none).
+void Start(benchmark::State& state, std::optional<Mode> mode) {
   const fs::path dir = fs::temp_directory_path() / ("farm_slow_bench_" + std::to_string(getpid()));
-  for (auto _ : state) {
-    std::string error;
-    auto program = ReturningPlayer(dir, "", error);
-    if (program == nullptr) {
-      state.SkipWithError(error.c_str());
-      break;
-    }
-    auto* save = program->scene().FindComponent<farm::SaveManager>();
-    double total = 0;
-    const double longest = LongestFrame(
-        *program, [&] { return save->gameLoaded(); }, total);
-    Report(state, longest, total);
-    program->RequestQuit();
-    program->RunFrame();
-  }
-  fs::remove_all(dir);
-}
-
-void StartAgainstAFailingService(benchmark::State& state, Mode mode) {
-  const fs::path dir = fs::temp_directory_path() / ("farm_slow_bench_" + std::to_string(getpid()));
+  constexpr const char* kDownload = "/api/user_storage/get_data";
   for (auto _ : state) {
     // Would be whole after ten minutes, a byte every two seconds.
-    engine::StallingService service(mode, std::string(300, 'x'), std::chrono::seconds(2));
+    std::optional<engine::StallingService> service;
+    if (mode) service.emplace(*mode, std::string(300, 'x'), std::chrono::seconds(2));
     std::string error;
-    auto program = ReturningPlayer(dir, service.Address(), error);
+    auto program = ReturningPlayer(dir, service ? service->Address() : "", error);
     if (program == nullptr) {
       state.SkipWithError(error.c_str());
       break;
     }
     auto* save = program->scene().FindComponent<farm::SaveManager>();
+    // A failing service: the first start and its retry have both given up on their downloads.
+    const auto done = [&] {
+      if (!service) return save->gameLoaded();
+      return service->RequestsTo(kDownload) >= kStartsTried && save->notConnectedShown();
+    };
     double total = 0;
-    // The first start and its retry have both given up on their downloads.
-    const double longest = LongestFrame(
-        *program,
-        [&] {
-          return service.RequestsTo("/api/user_storage/get_data") >= kStartsTried &&
-                 save->notConnectedShown();
-        },
-        total);
+    const double longest = LongestFrame(*program, done, total);
     Report(state, longest, total);
-    state.counters["downloads_tried"] = service.RequestsTo("/api/user_storage/get_data");
-    state.counters["time_requests"] = service.RequestsTo("/api/tools/time");
+    if (service) {
+      state.counters["downloads_tried"] = service->RequestsTo(kDownload);
+      state.counters["time_requests"] = service->RequestsTo("/api/tools/time");
+    }
     program->RequestQuit();
     program->RunFrame();
   }
   fs::remove_all(dir);
 }
 
+void BM_StartAgainstTheGamesOwnService(benchmark::State& state) {
+  Start(state, std::nullopt);
+}
 void BM_StartAgainstAServiceThatNeverAnswers(benchmark::State& state) {
-  StartAgainstAFailingService(state, Mode::Silent);
+  Start(state, Mode::Silent);
 }
 void BM_StartAgainstAServiceThatTrickles(benchmark::State& state) {
-  StartAgainstAFailingService(state, Mode::Trickle);
+  Start(state, Mode::Trickle);
 }
 
 BENCHMARK(BM_StartAgainstTheGamesOwnService)

@@ -4,8 +4,9 @@
 // last), so that both come to the same size.
 #include "engine/render/SvgSize.hpp"
 
-#include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace engine {
@@ -43,14 +44,14 @@ std::optional<double> TakeNumber(std::string_view& text) {
       while (end < text.size() && IsDigit(text[end])) ++end;
     }
   }
-  std::string number(text.substr(text[0] == '+' ? 1 : 0, end - (text[0] == '+' ? 1 : 0)));
-  double value = 0;
-  const auto [ptr, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  std::string number(text.substr(0, end));
   text.remove_prefix(end);
-  // A number past the range of a double is as good as infinite here: far too large.
-  if (error == std::errc::result_out_of_range) return number[0] == '-' ? -HUGE_VAL : HUGE_VAL;
-  if (error != std::errc() || ptr != number.data() + number.size()) return {};
-  return value;
+  // strtod, since the browser's standard library has no from_chars for doubles; it reads the
+  // point as the C library's locale has it. Past the range of a double it gives an infinity,
+  // which is as good as any size that large.
+  if (const std::size_t point = number.find('.'); point != std::string::npos)
+    number[point] = *std::localeconv()->decimal_point;
+  return std::strtod(number.c_str(), nullptr);
 }
 
 // A length with its unit in pixels; 0 for a percentage (of no known length) or no number.

@@ -128,6 +128,9 @@ TEST(Rebuild, ValuesTheGameCannotHoldAreSkippedAndTheDownloadIsKept) {
       "PlantedTime=\"14.05.2019 13:40:00\" EndTime=\"14.05.2019 13:50:00\" "
       "TimeLeftDT=\"01.01.0001 0:04:35\" SproutTime=\"14.05.2019 13:45:00\" "
       "MatureTime=\"14.05.2019 13:50:00\" DryTime=\"14.05.2019 14:00:00\"";
+  std::string nested;
+  for (int i = 0; i < 100'000; ++i) nested += "<a>";
+  for (int i = 0; i < 100'000; ++i) nested += "</a>";
   const struct {
     std::string element;
     const char* skipped;  // the log line's reason; "" for an element that is restored
@@ -169,15 +172,11 @@ TEST(Rebuild, ValuesTheGameCannotHoldAreSkippedAndTheDownloadIsKept) {
        "EndTime=\"2019-05-14T13:40:12+03:00\" X=\"4\" Y=\"0.5\" />",
        "bad \"BuildedTime\": \"9999-12-31T23:59:59-14:00\""},
       // Nested far deeper than any element of the game: read and skipped like any stranger.
-      {"<Deep>" + std::string(100'000, 'x') + "</Deep>", "not an element of the game"},
+      {"<Deep>" + nested + "</Deep>", "not an element of the game"},
       {"<BuildableObject BuildableObject=\"Bed\" X=\"1\" Y=\"1\" />", ""},
   };
   std::string elements;
   for (const auto& c : cases) elements += c.element;
-  std::string deep;
-  for (int i = 0; i < 100'000; ++i) deep += "<a>";
-  for (int i = 0; i < 100'000; ++i) deep += "</a>";
-  elements.replace(elements.find(std::string(100'000, 'x')), 100'000, deep);
   const std::string document = Document(elements);
   game.Start();
   engine::LogCapture log;
