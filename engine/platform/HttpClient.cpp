@@ -145,10 +145,12 @@ HttpResult HttpClient::PostForm(std::string_view url, const Form& fields) const 
     client.set_write_timeout(deadline_);
     client.set_follow_location(false);
     const std::string body = EncodeForm(fields);
+    const auto started = std::chrono::steady_clock::now();
     DeadlineWatch watch(client, deadline_);
     const httplib::Result result =
         client.Post(target.path, body, "application/x-www-form-urlencoded");
-    const bool late = watch.Finish();
+    // The step's own time-out may end a silent exchange a moment before the watch does.
+    const bool late = watch.Finish() || std::chrono::steady_clock::now() - started >= deadline_;
     if (!result && late) {
       return HttpResult::Failure("no whole answer from " + target.origin + target.path +
                                  " within " + SecondsText(deadline_));
