@@ -251,7 +251,9 @@ void CirclePanel::PlaceOver(const Buildable& buildable) {
       return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) / 2;
     };
     at.x = keep(at.x, screen.x + ring.w / 2, screen.right() - ring.w / 2);
-    const float top = screen.y + keepClearTop * canvas->scaleFactor();
+    const float band =
+        canvas->portrait() && keepClearTopUpright > 0 ? keepClearTopUpright : keepClearTop;
+    const float top = screen.y + band * canvas->scaleFactor();
     at.y = keep(at.y, top + ring.h / 2, screen.bottom() - ring.h / 2);
   }
   const engine::Vec3 was = CircleTr->position();

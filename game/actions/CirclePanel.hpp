@@ -53,6 +53,8 @@ class CirclePanel : public engine::ComponentOf<CirclePanel, Window> {
   // Height of the band at the top of the screen (reference pixels) the ring stays below, so
   // that it never covers the HUD's numbers nor runs off the top.
   float keepClearTop = 0.0f;
+  // The band on a screen taller than wide, where the HUD takes two rows; 0 keeps keepClearTop.
+  float keepClearTopUpright = 0.0f;
 
   engine::Animator* animator() const override { return anim.get(); }
   void SetAnimator(engine::Animator* value) override {
@@ -94,6 +96,7 @@ class CirclePanel : public engine::ComponentOf<CirclePanel, Window> {
     v("isOpen", isOpen);
     v("BlockByWindow", BlockByWindow);
     v("keepClearTop", keepClearTop);
+    v("keepClearTopUpright", keepClearTopUpright);
   }
 
  private:

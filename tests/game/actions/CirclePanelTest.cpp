@@ -499,5 +499,20 @@ TEST_F(CirclePanelTest, TheRingStandsOverTheObjectAndStaysWholeOnTheScreen) {
   }
 }
 
+// Upright the HUD takes two rows, and the ring keeps below the deeper band given for it.
+TEST_F(CirclePanelTest, UprightTheRingKeepsBelowTheDeeperBand) {
+  PlantBase& bed = s.PlaceBed();
+  ring.keepClearTop = 100;
+  ring.keepClearTopUpright = 168;
+  engine::Canvas& canvas = *engine::Canvas::Of(ring.object());
+  canvas.SetScreenSize({720, 1280});
+  s.plot().camera->SetScreenSize({720, 1280});
+  const engine::Vec2 world = s.plot().camera->ScreenToWorld({360, 20});
+  bed.transform().SetPosition({world.x, world.y, 0});
+  s.Press(bed);
+  const float k = canvas.scaleFactor();
+  EXPECT_NEAR(ring.transform().position().y, (168 + 120) * k, 0.5f);
+}
+
 }  // namespace
 }  // namespace farm
