@@ -131,8 +131,10 @@ void CirclePanel::OpenPanel(Buildable* buildable) {
   if (isOpen) {
     // A second press frees the shown ring: on its own object that is all, on another object
     // the ring is taken for that one instead.
-    const bool same = SelectedBuildable.get() == buildable ||
-                      (SelectedBuildable && CropOf(*SelectedBuildable) == buildable);
+    // A crop and its bed count as one.
+    Buildable* shown = SelectedBuildable.get();
+    const bool same = shown == buildable || (shown != nullptr && CropOf(*shown) == buildable) ||
+                      (shown != nullptr && CropOf(*buildable) == shown);
     Close();
     if (same) {
       taken_frame_ = scene().time().frame;

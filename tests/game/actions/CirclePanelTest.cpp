@@ -360,6 +360,14 @@ TEST_F(CirclePanelTest, ASecondPressFreesTheRingOrTakesItForTheOtherObject) {
   EXPECT_EQ(ring.selectedBuildable(), &other);
   s.Press(other);
   EXPECT_TRUE(s.Free());
+  // A crop and its bed are one object to the player.
+  Plant& crop = s.PlantOn(other);
+  for (Buildable* second : {static_cast<Buildable*>(&other), static_cast<Buildable*>(&crop)}) {
+    s.Press(second == &crop ? static_cast<Buildable&>(other) : crop);
+    ASSERT_TRUE(ring.Opened());
+    s.Press(*second);
+    EXPECT_TRUE(s.Free());
+  }
 
   s.Press(bed);
   ASSERT_TRUE(ring.Opened());
