@@ -503,6 +503,9 @@ std::string SaveManager::RestoreTask(const pugi::xml_node& element) {
   read.Integer("Collected");
   if (!read.error().empty()) return read.error();
   if (kind != "CollectPlant") return "not a collect task: \"" + kind + "\"";
+  if (!quests->RoomForSavedTask()) {
+    return "the task list already holds its " + std::to_string(quests->MaxTasks) + " tasks";
+  }
   const FarmTask* last = quests->tasks.empty() ? nullptr : quests->tasks.back().get();
   quests->Load(element);
   const FarmTask* now = quests->tasks.empty() ? nullptr : quests->tasks.back().get();
