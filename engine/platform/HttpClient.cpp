@@ -4,7 +4,9 @@
 
 #include <httplib.h>
 
+#include <csignal>
 #include <exception>
+#include <mutex>
 
 namespace engine {
 
@@ -69,9 +71,19 @@ std::string ParseUrl(std::string_view url, ParsedUrl& out) {
   return "";
 }
 
+// A peer that closes while a request is still being sent (a service refusing a body too large
+// for it, say) makes the next write raise SIGPIPE, which ends the process; the library sends
+// without MSG_NOSIGNAL, so the signal is ignored and the write fails instead, as a transport
+// failure of that one request.
+void IgnoreBrokenPipes() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
+}
+
 }  // namespace
 
 HttpResult HttpClient::PostForm(std::string_view url, const Form& fields) const {
+  IgnoreBrokenPipes();
   ParsedUrl target;
   if (std::string error = ParseUrl(url, target); !error.empty()) {
     return HttpResult::Failure(error + ": " + std::string(url));

@@ -123,6 +123,41 @@ TEST(HttpClientFailureTest, RefusedConnectionAndBadAddressesAreErrors) {
   }
 }
 
+// A peer that closes while a request is still being sent (as a service does that refuses a body
+// too large for it) makes a failed request, not the end of the process by SIGPIPE.
+TEST(HttpClientFailureTest, APeerThatClosesMidRequestFailsTheRequestOnly) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  std::thread peer([listener] {
+    const int connection = accept(listener, nullptr, nullptr);
+    if (connection < 0) return;
+    char head[512];
+    (void)recv(connection, head, sizeof head, 0);
+    // As a service answers a body too large for it: the answer, its end of the connection
+    // closed, and then the connection dropped with the rest of the body unread.
+    const std::string answer =
+        "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 3\r\nConnection: close\r\n\r\n666";
+    (void)send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+    shutdown(connection, SHUT_WR);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    close(connection);
+  });
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/api";
+  const HttpResult result = HttpClient().PostForm(url, {{"data", std::string(32 << 20, 'x')}});
+  peer.join();
+  close(listener);
+  EXPECT_FALSE(result.Ok());
+  EXPECT_EQ(result.Status(), 0);
+  EXPECT_FALSE(result.Error().empty());
+}
+
 TEST(HttpClientFormTest, EncodesReservedAndNonAsciiBytes) {
   EXPECT_EQ(HttpClient::EncodeForm({}), "");
   EXPECT_EQ(HttpClient::EncodeForm({{"a", ""}, {"", "b"}}), "a=&=b");
