@@ -121,6 +121,10 @@ int PlayOnce(const std::string& data_dir) {
   }
   renderer->SetDrawing(true);
 
+  // The document alone, built and printed as the save does it.
+  const auto document_start = Clock::now();
+  const std::size_t document_bytes = save->BuildDocument().size();
+  const double document_ms = Milliseconds(Clock::now() - document_start);
   const auto pause_start = Clock::now();
   program->SetPaused(true);
   const double freeze_ms = Milliseconds(Clock::now() - pause_start);
@@ -130,9 +134,9 @@ int PlayOnce(const std::string& data_dir) {
     program->RunFrame();
     longest_ms = std::max(longest_ms, Milliseconds(Clock::now() - before));
   }
-  std::printf("frame %.1f %.1f %.1f\nsave %.2f %.2f %zu %d\n", Median(frame_us), frame_max,
-              Median(update_us), freeze_ms, longest_ms, save->saveString.size(),
-              save->saveWaiting() ? 0 : 1);
+  std::printf("frame %.1f %.1f %.1f\nsave %.2f %.2f %zu %d %.2f\n", Median(frame_us), frame_max,
+              Median(update_us), freeze_ms, longest_ms, document_bytes, save->saveWaiting() ? 0 : 1,
+              document_ms);
   std::fflush(stdout);
   // What the quit would upload again is of no interest here.
   _exit(0);
@@ -158,6 +162,7 @@ struct Run {
   double freeze_ms = 0;
   double saving_frame_ms = 0;
   double save_kb = 0;
+  double document_ms = 0;
   bool saved = false;
 };
 
@@ -200,7 +205,7 @@ Run StartGame(const std::string& data_dir) {
       words >> run.frame_us >> run.frame_max_us >> run.update_us;
     } else if (what == "save") {
       int saved = 0;
-      words >> run.freeze_ms >> run.saving_frame_ms >> run.save_kb >> saved;
+      words >> run.freeze_ms >> run.saving_frame_ms >> run.save_kb >> saved >> run.document_ms;
       run.save_kb /= 1024.0;
       run.saved = saved != 0;
       run.ok = true;
@@ -237,6 +242,7 @@ Run Medians(const std::vector<Run>& runs) {
   m.freeze_ms = median(&Run::freeze_ms);
   m.saving_frame_ms = median(&Run::saving_frame_ms);
   m.save_kb = median(&Run::save_kb);
+  m.document_ms = median(&Run::document_ms);
   return m;
 }
 
@@ -283,9 +289,9 @@ int main(int argc, char** argv) {
   }
   const fs::path root = fs::temp_directory_path() / ("big_farm_bench_" + std::to_string(getpid()));
   std::map<std::string, std::map<int, Run>> results;
-  std::printf("%-8s %7s %9s %9s %8s %7s %9s %9s %9s %8s %9s %9s %8s\n", "save", "count", "loaded s",
-              "rebuild s", "frames", "mem MB", "update us", "frame us", "max us", "x anchor",
-              "pause ms", "saving ms", "save KB");
+  std::printf("%-8s %7s %9s %9s %8s %7s %9s %9s %9s %8s %8s %9s %9s %8s\n", "save", "count",
+              "loaded s", "rebuild s", "frames", "mem MB", "update us", "frame us", "max us",
+              "x anchor", "doc ms", "pause ms", "saving ms", "save KB");
   for (const Case& c : Cases(only, most)) {
     const fs::path dir = root / (c.family + "_" + std::to_string(c.count));
     const std::string document = bench::MakeSave(c.contents, engine::SystemClock().Now());
@@ -299,14 +305,15 @@ int main(int argc, char** argv) {
     const Run m = Medians(done);
     results[c.family][c.count] = m;
     const Run& anchor = results["empty"][0];
-    std::printf("%-8s %7d %9.2f %9.2f %8.0f %7.1f %9.1f %9.1f %9.1f %8.2f %9.1f %9.1f %8.0f%s\n",
-                c.family.c_str(), c.count, m.loaded_s, m.rebuild_s, m.frames, m.memory_mb,
-                m.update_us, m.frame_us, m.frame_max_us,
-                anchor.frame_us > 0 ? m.frame_us / anchor.frame_us : 0.0, m.freeze_ms,
-                m.saving_frame_ms, m.save_kb,
-                !m.ok     ? "  (did not finish)"
-                : m.saved ? ""
-                          : "  (save not taken)");
+    std::printf(
+        "%-8s %7d %9.2f %9.2f %8.0f %7.1f %9.1f %9.1f %9.1f %8.2f %8.1f %9.1f %9.1f "
+        "%8.0f%s\n",
+        c.family.c_str(), c.count, m.loaded_s, m.rebuild_s, m.frames, m.memory_mb, m.update_us,
+        m.frame_us, m.frame_max_us, anchor.frame_us > 0 ? m.frame_us / anchor.frame_us : 0.0,
+        m.document_ms, m.freeze_ms, m.saving_frame_ms, m.save_kb,
+        !m.ok     ? "  (did not finish)"
+        : m.saved ? ""
+                  : "  (save not taken)");
     std::fflush(stdout);
     fs::remove_all(dir);
   }
