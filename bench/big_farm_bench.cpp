@@ -283,6 +283,8 @@ int main(int argc, char** argv) {
       only = argv[++i];
     } else if (arg == "--most" && i + 1 < argc) {
       most = std::atoi(argv[++i]);
+    } else if (arg.rfind("--benchmark_", 0) == 0) {
+      // What make bench gives every program of Google Benchmark: not for this one.
     } else {
       return Usage();
     }
