@@ -26,6 +26,14 @@ engine::TimeSpan Building::TimeLeftAtLastTick() const {
   return ProductionClock<Building>::TimeLeftAtLastTick(*this);
 }
 
+void Building::Collect() {
+  Buildable::Collect();
+  BuildedTime = scene().Now();
+  EndTime = BuildedTime + engine::TimeSpan::FromSeconds(BuildingTimeSec);
+  set_Ready(false);
+  UpdateTime();
+}
+
 void Building::UpdateTime() {
   Wake();
   ProductionClock<Building>::Refresh(*this, scene().Now());

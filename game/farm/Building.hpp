@@ -1,5 +1,6 @@
-// Building: a production building. From its first frame it counts down its production time
-// and then stays ready for good.
+// Building: a production building, a workshop. From its first frame it counts down its
+// production time and then stays ready until it is collected, which pays its produce and
+// starts the production over.
 #pragma once
 
 #include <string>
@@ -49,6 +50,8 @@ class Building : public BuildableKind<Building>, public TimeLeftSource {
     Wake();
     BuildableKind<Building>::set_Ready(value);
   }
+  // Pays the produce and starts the next production from now.
+  void Collect() override;
 
   void UpdateTime();
   // Restores a saved building before its first frame.
