@@ -92,3 +92,42 @@ std::uint32_t Texture::PixelAt(int x, int y) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+namespace {
+
+bool AllOpaque(const SDL_Surface& surface, int left, int top, int right, int bottom) {
+  for (int y = top; y < bottom; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch);
+    for (int x = left; x < right; ++x) {
+      if ((row[x] >> 24) != 0xFFu) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+PixelRect Texture::OpaqueCore(PixelRect source) const {
+  const auto key = std::make_tuple(source.x, source.y, source.w, source.h);
+  if (auto it = opaque_cores_.find(key); it != opaque_cores_.end()) return it->second;
+  const int left = std::max(0, source.x);
+  const int top = std::max(0, source.y);
+  const int right = std::min(surface_->w, source.x + source.w);
+  const int bottom = std::min(surface_->h, source.y + source.h);
+  PixelRect core;
+  // Insets up to a quarter of the shorter side: beyond that the core is too small to hide much.
+  const int most = std::min(right - left, bottom - top) / 4;
+  for (int inset = 0; inset <= most; ++inset) {
+    if (AllOpaque(*surface_, left + inset, top + inset, right - inset, bottom - inset)) {
+      core = {left + inset, top + inset, right - left - 2 * inset, bottom - top - 2 * inset};
+      break;
+    }
+  }
+  opaque_cores_[key] = core;
+  return core;
+}
+
+}  // namespace engine

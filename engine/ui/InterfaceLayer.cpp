@@ -1,0 +1,31 @@
+#include "engine/ui/InterfaceLayer.hpp"
+
+#include <memory>
+
+#include "engine/render/Painter.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/CanvasDrawing.hpp"
+
+namespace engine {
+
+bool InterfaceLayer::Prepare(Scene& scene, Painter& painter) {
+  list_.Clear();
+  DrawCanvases(scene, list_);
+  VisibleCommands(list_, painter.screenSize(), painter, visible_, opaque_);
+  bool same = visible_.size() == drawn_.size();
+  for (std::size_t i = 0; same && i < visible_.size(); ++i) same = list_[visible_[i]] == drawn_[i];
+  if (same) return false;
+  drawn_.resize(visible_.size());
+  for (std::size_t i = 0; i < visible_.size(); ++i) drawn_[i] = list_[visible_[i]];
+  return true;
+}
+
+void InterfaceLayer::Draw(Scene&, Painter& painter) {
+  for (const UiDrawCommand& command : drawn_) Replay(command, painter);
+}
+
+std::uint64_t AddInterfaceDrawPass(Renderer& renderer) {
+  return renderer.AddLayer(std::make_unique<InterfaceLayer>());
+}
+
+}  // namespace engine

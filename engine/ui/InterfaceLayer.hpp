@@ -1,0 +1,35 @@
+// The interface as a layer of the renderer: each frame it lists what the canvases draw
+// (DrawCanvases into a UiDrawList), keeps what shows (see VisibleCommands) and compares it with
+// what it drew last, so an interface that did not change costs a frame one walk of its widgets
+// and nothing of the drawing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/DrawLayer.hpp"
+#include "engine/ui/UiDrawList.hpp"
+
+namespace engine {
+
+class Renderer;
+
+class InterfaceLayer : public DrawLayer {
+ public:
+  bool Prepare(Scene& scene, Painter& painter) override;
+  void Draw(Scene& scene, Painter& painter) override;
+
+  // What the last prepared frame draws, in order.
+  const std::vector<UiDrawCommand>& drawn() const { return drawn_; }
+
+ private:
+  UiDrawList list_;
+  std::vector<std::size_t> visible_;
+  std::vector<UiDrawCommand> drawn_;
+};
+
+// Adds the layer that draws every canvas of the scene to `renderer`; returns its id.
+std::uint64_t AddInterfaceDrawPass(Renderer& renderer);
+
+}  // namespace engine
