@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev tzdata
   postgresql redis-server redis-tools wrk curl
   emscripten dpkg-dev chromium
+  xvfb libgl1-mesa-dri
 )
 
 missing=()

@@ -239,8 +239,8 @@ void Painter::ApplyClip() {
   const int top = static_cast<int>(std::lround(c.y));
   const SDL_Rect r{left, top, std::max(0, static_cast<int>(std::lround(c.right())) - left),
                    std::max(0, static_cast<int>(std::lround(c.bottom())) - top)};
-  if (device_clipped_ && r.x == device_clip_.x && r.y == device_clip_.y &&
-      r.w == device_clip_.w && r.h == device_clip_.h) {
+  if (device_clipped_ && r.x == device_clip_.x && r.y == device_clip_.y && r.w == device_clip_.w &&
+      r.h == device_clip_.h) {
     return;
   }
   SDL_RenderSetClipRect(device_, &r);

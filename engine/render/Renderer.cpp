@@ -104,8 +104,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(int width, int height, const st
       std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (renderer->window_ == nullptr) return fail("cannot open a window");
   // The graphics device if there is one, else the software renderer drawing into the window.
-  SDL_Renderer* device =
-      SDL_CreateRenderer(renderer->window_.get(), -1, SDL_RENDERER_ACCELERATED);
+  SDL_Renderer* device = SDL_CreateRenderer(renderer->window_.get(), -1, SDL_RENDERER_ACCELERATED);
   if (device == nullptr) {
     device = SDL_CreateRenderer(renderer->window_.get(), -1, SDL_RENDERER_SOFTWARE);
   }
@@ -257,8 +256,8 @@ void Renderer::Render(Scene& scene) {
   // A graphics device clears every frame (a phone's starts its frame cheaper so); the software
   // device leaves out what an opaque layer covers anyway.
   if (!software_ || !HiddenBy(whole, occluders_)) {
-    const Color background = drawn_view_.camera != nullptr ? drawn_view_.background
-                                                           : Color{0, 0, 0, 1};
+    const Color background =
+        drawn_view_.camera != nullptr ? drawn_view_.background : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(device, ColorByte(background.r), ColorByte(background.g),
                            ColorByte(background.b), 255);
     SDL_RenderClear(device);

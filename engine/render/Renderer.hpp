@@ -165,9 +165,8 @@ class Renderer : public FrameSystem {
     bool flip_x;
     bool flip_y;
     bool operator==(const Visible& o) const {
-      return renderer == o.renderer && sprite == o.sprite && color == o.color &&
-             dest == o.dest && flip_x == o.flip_x && flip_y == o.flip_y &&
-             key.sortingOrder == o.key.sortingOrder;
+      return renderer == o.renderer && sprite == o.sprite && color == o.color && dest == o.dest &&
+             flip_x == o.flip_x && flip_y == o.flip_y && key.sortingOrder == o.key.sortingOrder;
     }
   };
   // What the camera makes of the plot: a change redraws the sprites.

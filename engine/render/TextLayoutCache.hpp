@@ -23,8 +23,7 @@ class TextLayoutCache {
   };
   // The lines of `text` at font `size`, wrapped to `wrap_width` (<= 0: not wrapped), as
   // BreakLines makes them with `width_of` the first time.
-  const Layout& Lines(std::string_view text, int size, float wrap_width,
-                      const TextWidth& width_of);
+  const Layout& Lines(std::string_view text, int size, float wrap_width, const TextWidth& width_of);
   // Ends a frame: layouts unused for `kKeepFrames` frames are dropped.
   void EndFrame();
   std::size_t size() const { return layouts_.size(); }

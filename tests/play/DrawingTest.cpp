@@ -20,32 +20,45 @@ namespace {
 constexpr const char* kScript = "tests/play/scripts/drawing_views.json";
 constexpr const char* kOptions = "--seed 1 --size 2400x1080";
 
+// The runs are made when a test first needs them (ctest runs every test on its own).
 class DrawingViews : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    headless = std::make_unique<PlayRun>("", kScript, std::filesystem::path(),
-                                         std::string(kOptions) + " --check-idle-frames");
-    display = std::make_unique<VirtualDisplay>(2400, 1080);
-    if (display->ok()) {
-      window = std::make_unique<PlayRun>("", kScript, std::filesystem::path(), kOptions,
-                                         display->name());
-    }
-  }
   static void TearDownTestSuite() {
-    window.reset();
-    display.reset();
-    headless.reset();
+    window_.reset();
+    display_.reset();
+    headless_.reset();
+  }
+  static PlayRun& Headless() {
+    if (headless_ == nullptr) {
+      headless_ = std::make_unique<PlayRun>("", kScript, std::filesystem::path(),
+                                            std::string(kOptions) + " --check-idle-frames");
+    }
+    return *headless_;
+  }
+  static VirtualDisplay& Display() {
+    if (display_ == nullptr) display_ = std::make_unique<VirtualDisplay>(2400, 1080);
+    return *display_;
+  }
+  static PlayRun& Window() {
+    if (window_ == nullptr) {
+      window_ = std::make_unique<PlayRun>("", kScript, std::filesystem::path(), kOptions,
+                                          Display().name());
+    }
+    return *window_;
   }
   static std::int64_t Drawn(PlayRun& run, const std::string& dump) {
     return run.Dump(dump)["drawing"].value("framesDrawn", std::int64_t{-1});
   }
-  static inline std::unique_ptr<PlayRun> headless;
-  static inline std::unique_ptr<VirtualDisplay> display;
-  static inline std::unique_ptr<PlayRun> window;
+
+ private:
+  static inline std::unique_ptr<PlayRun> headless_;
+  static inline std::unique_ptr<VirtualDisplay> display_;
+  static inline std::unique_ptr<PlayRun> window_;
 };
 
-TEST_F(DrawingViews, AFrameInWhichNothingChangedIsNotDrawnAgain) {
-  ASSERT_TRUE(headless->ok()) << headless->failure();
+TEST_F(DrawingViews, AFrameInWhichNothingChangedIsNotDrawnAgainAndWouldLookTheSame) {
+  PlayRun& headless = Headless();
+  ASSERT_TRUE(headless.ok()) << headless.failure();
   // Each view left alone for seconds: only what changes on it is drawn.
   struct Idle {
     const char* from;
@@ -62,49 +75,44 @@ TEST_F(DrawingViews, AFrameInWhichNothingChangedIsNotDrawnAgain) {
   };
   for (const Idle& idle : idles) {
     SCOPED_TRACE(idle.from);
-    const std::int64_t frames = headless->Dump(idle.to)["frame"].get<std::int64_t>() -
-                                headless->Dump(idle.from)["frame"].get<std::int64_t>();
+    const std::int64_t frames = headless.Dump(idle.to)["frame"].get<std::int64_t>() -
+                                headless.Dump(idle.from)["frame"].get<std::int64_t>();
     ASSERT_GE(frames, 100);
-    const std::int64_t drawn = Drawn(*headless, idle.to) - Drawn(*headless, idle.from);
+    const std::int64_t drawn = Drawn(headless, idle.to) - Drawn(headless, idle.from);
     EXPECT_GE(drawn, idle.least);
     EXPECT_LE(drawn, idle.most) << "of " << frames << " frames";
   }
-}
-
-TEST_F(DrawingViews, NoFrameLeftUndrawnDiffersFromWhatDrawingItGives) {
-  ASSERT_TRUE(headless->ok()) << headless->failure();
-  const nlohmann::json drawing = headless->Dump("09_inventory_idle.json")["drawing"];
+  const nlohmann::json drawing = headless.Dump("09_inventory_idle.json")["drawing"];
   EXPECT_GT(drawing.value("framesSkipped", 0), 500);
   // Every undrawn frame of the run was drawn anyway and compared with the one kept.
   EXPECT_EQ(drawing.value("staleSkips", -1), 0);
 }
 
-TEST_F(DrawingViews, AWindowIsDrawnByTheGraphicsDeviceAndCopiesNoFramesToIt) {
-  ASSERT_TRUE(display->ok()) << display->failure();
-  ASSERT_TRUE(window->ok()) << window->failure();
-  const nlohmann::json drawing = window->Dump("09_inventory_idle.json")["drawing"];
+TEST_F(DrawingViews, AWindowIsDrawnByTheGraphicsDeviceAsTheSoftwareRendererDrawsHeadless) {
+  ASSERT_TRUE(Display().ok()) << Display().failure();
+  PlayRun& window = Window();
+  ASSERT_TRUE(window.ok()) << window.failure();
+  PlayRun& headless = Headless();
+  ASSERT_TRUE(headless.ok()) << headless.failure();
+  const nlohmann::json drawing = window.Dump("09_inventory_idle.json")["drawing"];
   EXPECT_TRUE(drawing.value("accelerated", false)) << drawing.dump();
   EXPECT_GT(drawing.value("framesSkipped", 0), 500);
   // The pictures went to the device once; drawing the shop open and shut again copies nothing
   // (a software window would copy 10 MB a frame).
   const auto bytes = [&](const char* dump) {
-    return window->Dump(dump)["drawing"].value("bytesUploaded", std::uint64_t{0});
+    return window.Dump(dump)["drawing"].value("bytesUploaded", std::uint64_t{0});
   };
   EXPECT_GT(bytes("01_plot.json"), 0u);
   EXPECT_LT(bytes("04_shop_idle.json") - bytes("01_plot.json"), 16u << 20)
       << "the shop's pictures and texts, once";
   EXPECT_EQ(bytes("02_plot_idle.json"), bytes("01_plot.json"));
-}
 
-TEST_F(DrawingViews, TheGraphicsDeviceDrawsWhatTheSoftwareRendererDraws) {
-  ASSERT_TRUE(headless->ok()) << headless->failure();
-  ASSERT_TRUE(display->ok()) << display->failure();
-  ASSERT_TRUE(window->ok()) << window->failure();
+  // The same views drawn both ways: the devices round and filter a little differently at edges.
   for (const char* view :
        {"01_plot.png", "03_shop.png", "05_buy_window.png", "06_ring.png", "08_inventory.png"}) {
     SCOPED_TRACE(view);
-    const Screenshot soft((headless->out() / view).string());
-    const Screenshot device((window->out() / view).string());
+    const Screenshot soft((headless.out() / view).string());
+    const Screenshot device((window.out() / view).string());
     ASSERT_TRUE(soft.Loaded() && device.Loaded());
     ASSERT_EQ(device.Width(), soft.Width());
     ASSERT_EQ(device.Height(), soft.Height());

@@ -40,10 +40,10 @@ PlayRun::PlayRun(const std::string& scene, const std::string& script, const fs::
   const fs::path source(FARM_SOURCE_DIR);
   // A window's graphics driver and the desktop bus keep a few allocations of their own to the
   // end, which the leak check would count against the game (its headless runs check it).
-  const std::string program =
-      display.empty() ? Quoted(fs::path(FARM_BINARY_DIR) / "app/farm") + " --headless"
-                      : "DISPLAY=" + Quoted(display) + " ASAN_OPTIONS=detect_leaks=0 " +
-                            Quoted(fs::path(FARM_BINARY_DIR) / "app/farm");
+  const std::string program = display.empty()
+                                  ? Quoted(fs::path(FARM_BINARY_DIR) / "app/farm") + " --headless"
+                                  : "DISPLAY=" + Quoted(display) + " ASAN_OPTIONS=detect_leaks=0 " +
+                                        Quoted(fs::path(FARM_BINARY_DIR) / "app/farm");
   const std::string command =
       program + " --sim-clock" +
       (scene.empty() ? std::string() : " --scene " + Quoted(source / scene)) + " --script " +

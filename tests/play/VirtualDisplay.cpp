@@ -29,9 +29,9 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
     return;
   }
   fcntl(ready[0], F_SETFD, FD_CLOEXEC);
-  log_ = (std::filesystem::temp_directory_path() /
-          ("farm_xvfb_" + std::to_string(getpid()) + ".log"))
-             .string();
+  log_ =
+      (std::filesystem::temp_directory_path() / ("farm_xvfb_" + std::to_string(getpid()) + ".log"))
+          .string();
   try {
     server_ = std::make_unique<storage::testing::ChildProcess>(
         std::vector<std::string>{kServer, "-displayfd", std::to_string(ready[1]), "-screen", "0",
