@@ -8,6 +8,7 @@
 
 #include "engine/render/ColorBytes.hpp"
 #include "engine/render/FontCache.hpp"
+#include "engine/render/PaintRecorder.hpp"
 #include "engine/render/ScaledTextureCache.hpp"
 #include "engine/render/TextCache.hpp"
 #include "engine/render/TextLayoutCache.hpp"
@@ -64,9 +65,28 @@ std::uint64_t Painter::bytesUploaded() const {
   return text_cache_->bytesUploaded() + scaled_->bytesUploaded();
 }
 
+void Painter::Record(PaintCall& call) {
+  call.clipped = device_clipped_;
+  call.clip = device_clip_;
+  recorder_->Record(call);
+}
+
+void Painter::Clear(Color color) {
+  if (recorder_ != nullptr) {
+    PaintCall call{.kind = PaintCall::Kind::Clear, .rgb = Rgb(color)};
+    Record(call);
+  }
+  SDL_SetRenderDrawColor(device_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), 255);
+  SDL_RenderClear(device_);
+}
+
 void Painter::FillRect(const ScreenRect& rect, Color color) {
   const std::uint8_t alpha = ColorByte(color.a);
   if (rect.Empty() || alpha == 0 || clip().Empty()) return;
+  if (recorder_ != nullptr) {
+    PaintCall call{.kind = PaintCall::Kind::Fill, .rgb = Rgb(color), .alpha = alpha, .fill = rect};
+    Record(call);
+  }
   SDL_SetRenderDrawBlendMode(device_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(device_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                          alpha);
@@ -110,6 +130,17 @@ void Painter::DrawTexture(const Texture& texture, PixelRect source, const Screen
                      static_cast<int>(dest.h)};
   if (dst.w <= 0 || dst.h <= 0) return;
   const std::uint32_t rgb = Rgb(tint);
+  if (recorder_ != nullptr) {
+    PaintCall call{.kind = PaintCall::Kind::Picture,
+                   .rgb = rgb,
+                   .alpha = alpha,
+                   .texture = &texture,
+                   .source = source,
+                   .flipX = flip_x,
+                   .flipY = flip_y,
+                   .dest = {dst.x, dst.y, dst.w, dst.h}};
+    Record(call);
+  }
   if (!software_) {
     SDL_Texture* device_copy = textures_->Get(texture);
     if (device_copy == nullptr) return;
@@ -171,6 +202,16 @@ void Painter::DrawText(std::string_view utf8, const ScreenRect& box, const TextS
       Tint(line.texture, software_ ? 0xFFFFFFu : rgb, alpha);
       // Whole pixels keep the glyphs crisp.
       const SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(line.height)};
+      if (recorder_ != nullptr) {
+        PaintCall call{
+            .kind = PaintCall::Kind::TextLine,
+            .rgb = rgb,
+            .alpha = alpha,
+            .dest = {static_cast<int>(dst.x), static_cast<int>(dst.y), line.width, line.height},
+            .text = text,
+            .size = style.size};
+        Record(call);
+      }
       SDL_RenderCopyF(device_, line.texture, nullptr, &dst);
     }
     y += placed.line_height;

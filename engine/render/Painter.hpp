@@ -37,6 +37,8 @@ struct SDL_Renderer;
 namespace engine {
 
 class FontCache;
+class PaintRecorder;
+struct PaintCall;
 class ScaledTextureCache;
 class Texture;
 class TextureCache;
@@ -54,6 +56,8 @@ class Painter {
   Vec2 screenSize() const;
   bool software() const { return software_; }
 
+  // The whole frame in one opaque colour, whatever the clip.
+  void Clear(Color color);
   void FillRect(const ScreenRect& rect, Color color);
   // An outline `thickness` pixels wide, inside the rectangle.
   void DrawRect(const ScreenRect& rect, Color color, float thickness = 1.0f);
@@ -91,6 +95,9 @@ class Painter {
   // Bytes of pixels the painter's caches have handed to the device so far.
   std::uint64_t bytesUploaded() const;
 
+  // Every call to the device from now on is also told to `recorder` (none: no more).
+  void SetRecorder(PaintRecorder* recorder) { recorder_ = recorder; }
+
   // Called by the renderer around each frame.
   void BeginFrame();
   void EndFrame();
@@ -104,6 +111,7 @@ class Painter {
   const TextLayoutCache::Layout* LayOut(std::string_view utf8, const ScreenRect& box,
                                         const TextStyle& style, Placed& placed);
   void ApplyClip();
+  void Record(PaintCall& call);
 
   SDL_Renderer* device_;
   bool software_;
@@ -117,6 +125,7 @@ class Painter {
   bool device_clipped_ = false;
   PixelRect device_clip_{};
   Vec2 screen_{};
+  PaintRecorder* recorder_ = nullptr;
 };
 
 }  // namespace engine

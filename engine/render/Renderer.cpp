@@ -256,11 +256,7 @@ void Renderer::Render(Scene& scene) {
   // A graphics device clears every frame (a phone's starts its frame cheaper so); the software
   // device leaves out what an opaque layer covers anyway.
   if (!software_ || !HiddenBy(whole, occluders_)) {
-    const Color background =
-        drawn_view_.camera != nullptr ? drawn_view_.background : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawColor(device, ColorByte(background.r), ColorByte(background.g),
-                           ColorByte(background.b), 255);
-    SDL_RenderClear(device);
+    painter_->Clear(drawn_view_.camera != nullptr ? drawn_view_.background : Color{0, 0, 0, 1});
   }
 
   sprites_drawn_ = 0;

@@ -45,6 +45,7 @@ namespace engine {
 
 class Camera;
 class FontCache;
+class PaintRecorder;
 class ScaledTextureCache;
 class Scene;
 class SceneObject;
@@ -77,9 +78,12 @@ class Renderer : public FrameSystem {
   void ObjectChanged(SceneObject& object) override;
   // Draws one frame of `scene` whether or not anything changed (and shows it in the window).
   void DrawFrame(Scene& scene);
-  // The next frame step draws, changed or not (a window uncovered, a device that lost its
-  // picture).
-  void Invalidate() { invalid_ = true; }
+  // The next frame step works the frame out again and draws it, changed or not (a window
+  // uncovered, a device that lost its picture).
+  void Invalidate() {
+    invalid_ = true;
+    sprites_changed_ = true;
+  }
   // Makes the last frame show `scene` as it is now, for a screenshot: off screen it is drawn
   // again only if something changed; a window's frame is drawn and read back from the device.
   void Capture(Scene& scene);
@@ -127,6 +131,8 @@ class Renderer : public FrameSystem {
   std::uint64_t bytesUploaded() const;
   FontCache& fonts() { return *fonts_; }
   const Painter& painter() const { return *painter_; }
+  // Every call the painter makes to the device from now on is also told to `recorder`.
+  void SetPaintRecorder(PaintRecorder* recorder) { painter_->SetRecorder(recorder); }
   // The copies of textures at their drawn sizes, as of the last frame.
   const ScaledTextureCache& scaledTextures() const { return painter_->scaledTextures(); }
 

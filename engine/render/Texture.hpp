@@ -49,11 +49,16 @@ class Texture {
   SDL_Surface* surface() const { return surface_.get(); }
   // Pixel as 0xAARRGGBB; 0 outside the picture.
   std::uint32_t PixelAt(int x, int y) const;
-  // The part of `source` (texture pixels) whose pixels are all fully opaque, as large a
-  // rectangle as an even inset from every side gives (a panel's rounded corners cost it only
-  // a corner's width); empty when there is none. Worked out once per rectangle: a texture's
+  // Where `source` (texture pixels) is fully opaque, as two rectangles: the widest band of it
+  // (cut evenly from its top and bottom) and the tallest (cut evenly from its left and right)
+  // whose pixels all are, so a panel's rounded corners cost each only a corner's height or
+  // width. Empty rectangles when there are none. Worked out once per rectangle: a texture's
   // pixels do not change once it is drawn.
-  PixelRect OpaqueCore(PixelRect source) const;
+  struct OpaqueBands {
+    PixelRect wide;
+    PixelRect tall;
+  };
+  OpaqueBands OpaqueIn(PixelRect source) const;
 
   // A token that lives exactly as long as the texture: the renderer's device copies watch it.
   std::weak_ptr<const void> lifetime() const { return life_; }
@@ -65,7 +70,7 @@ class Texture {
   std::string name_;
   std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
   float scale_ = 1.0f;
-  mutable std::map<std::tuple<int, int, int, int>, PixelRect> opaque_cores_;
+  mutable std::map<std::tuple<int, int, int, int>, OpaqueBands> opaque_;
   std::shared_ptr<const void> life_ = std::make_shared<int>(0);
 };
 

@@ -28,15 +28,6 @@ ScreenRect ClipPixels(const ScreenRect& clip) {
           std::max(0.0f, std::round(clip.bottom()) - top)};
 }
 
-ScreenRect Grow(const ScreenRect& r, float by) {
-  return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
-}
-
-ScreenRect Shrink(const ScreenRect& r, float by) {
-  if (r.w <= 2 * by || r.h <= 2 * by) return {};
-  return {r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by};
-}
-
 bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
          inner.bottom() <= outer.bottom();
@@ -83,6 +74,41 @@ void UiDrawList::DrawText(std::string_view utf8, const ScreenRect& box, const Te
   c.style = style;
 }
 
+namespace {
+
+// The whole pixels along one axis that a rectangle from `at` of `length` may touch and surely
+// covers on either device: a picture is drawn over its truncated rectangle by both; for a fill
+// the software device truncates the rectangle too, and a graphics device fills the pixels whose
+// centres lie inside it.
+struct Span {
+  float may_from, may_to, sure_from, sure_to;
+};
+
+Span PictureSpan(float at, float length) {
+  const float from = std::trunc(at);
+  const float to = from + std::trunc(length);
+  return {from, to, from, to};
+}
+
+Span FillSpan(float at, float length) {
+  const Span soft = PictureSpan(at, length);
+  const float from = std::ceil(at - 0.5f);
+  const float to = std::ceil(at + length - 0.5f);
+  return {std::min(soft.may_from, from), std::max(soft.may_to, to), std::max(soft.sure_from, from),
+          std::min(soft.sure_to, to)};
+}
+
+ScreenRect Between(float x0, float x1, float y0, float y1) {
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Add(OpaqueParts& parts, const ScreenRect& part) {
+  if (!part.Empty()) parts.parts[parts.count++] = part;
+}
+
+}  // namespace
+
 ScreenRect MayDraw(const UiDrawCommand& command, Painter& painter) {
   const ScreenRect clip = ClipPixels(command.clip);
   if (clip.Empty()) return {};
@@ -92,38 +118,53 @@ ScreenRect MayDraw(const UiDrawCommand& command, Painter& painter) {
   }
   if (ColorByte(command.color.a) == 0 || command.rect.Empty()) return {};
   if (command.sprite != nullptr && command.sprite->texture() == nullptr) return {};
-  // A pixel to spare on every side for how a device rounds the rectangle's edges.
-  return Grow(command.rect, 1).Intersect(clip);
+  const ScreenRect& r = command.rect;
+  const auto span = command.sprite != nullptr ? PictureSpan : FillSpan;
+  const Span x = span(r.x, r.w);
+  const Span y = span(r.y, r.h);
+  return Between(x.may_from, x.may_to, y.may_from, y.may_to).Intersect(clip);
 }
 
-ScreenRect SurelyOpaque(const UiDrawCommand& command) {
-  if (command.text || ColorByte(command.color.a) != 255) return {};
+OpaqueParts SurelyOpaque(const UiDrawCommand& command) {
+  OpaqueParts parts;
+  if (command.text || ColorByte(command.color.a) != 255) return parts;
   const ScreenRect& r = command.rect;
   const ScreenRect clip = ClipPixels(command.clip);
   if (command.sprite == nullptr) {
-    // The whole pixels both devices fill: the software one truncates the rectangle, a
-    // graphics device fills the pixels whose centres lie inside it.
-    const float left = std::ceil(r.x);
-    const float top = std::ceil(r.y);
-    const float right = std::min(std::floor(r.right()), std::trunc(r.x) + std::trunc(r.w));
-    const float bottom = std::min(std::floor(r.bottom()), std::trunc(r.y) + std::trunc(r.h));
-    if (right <= left || bottom <= top) return {};
-    return ScreenRect{left, top, right - left, bottom - top}.Intersect(clip);
+    const Span x = FillSpan(r.x, r.w);
+    const Span y = FillSpan(r.y, r.h);
+    Add(parts, Between(x.sure_from, x.sure_to, y.sure_from, y.sure_to).Intersect(clip));
+    return parts;
   }
   const Texture* texture = command.sprite->texture().get();
-  if (texture == nullptr) return {};
+  if (texture == nullptr) return parts;
   PixelRect source = command.sprite->rect();
   if (source.w <= 0 || source.h <= 0) source = {0, 0, texture->width(), texture->height()};
-  const PixelRect inner = texture->OpaqueCore(source);
-  if (inner.w <= 0 || inner.h <= 0) return {};
-  const float sx = r.w / static_cast<float>(source.w);
-  const float sy = r.h / static_cast<float>(source.h);
-  const ScreenRect core{r.x + static_cast<float>(inner.x - source.x) * sx,
-                        r.y + static_cast<float>(inner.y - source.y) * sy,
-                        static_cast<float>(inner.w) * sx, static_cast<float>(inner.h) * sy};
-  // Scaling blends each pixel with its neighbours up to a source pixel away; a pixel more for
-  // how a device rounds the edges.
-  return Shrink(core, std::max(sx, sy) + 1).Intersect(clip);
+  // The picture's own pixels are spread over the truncated rectangle; scaling blends each
+  // screen pixel with source pixels up to one away, so an opaque band is trusted only a source
+  // pixel inside its edges, and a screen pixel more for the rounding.
+  const Span x = PictureSpan(r.x, r.w);
+  const Span y = PictureSpan(r.y, r.h);
+  const float sx = (x.may_to - x.may_from) / static_cast<float>(source.w);
+  const float sy = (y.may_to - y.may_from) / static_cast<float>(source.h);
+  const Texture::OpaqueBands bands = texture->OpaqueIn(source);
+  for (const PixelRect& band : {bands.wide, bands.tall}) {
+    if (band.w <= 0 || band.h <= 0) continue;
+    // A band reaching the edge of the texture covers the picture to its edge: nothing lies
+    // beyond it to blend with (a picture cut from a larger texture may blend with its
+    // neighbour there).
+    const bool at_left = band.x == 0;
+    const bool at_top = band.y == 0;
+    const bool at_right = band.x + band.w == texture->width();
+    const bool at_bottom = band.y + band.h == texture->height();
+    const float x0 = at_left ? x.may_from : x.may_from + (band.x - source.x) * sx + sx + 1;
+    const float y0 = at_top ? y.may_from : y.may_from + (band.y - source.y) * sy + sy + 1;
+    const float x1 = at_right ? x.may_to : x.may_from + (band.x + band.w - source.x) * sx - sx - 1;
+    const float y1 = at_bottom ? y.may_to : y.may_from + (band.y + band.h - source.y) * sy - sy - 1;
+    Add(parts,
+        Between(std::ceil(x0), std::floor(x1), std::ceil(y0), std::floor(y1)).Intersect(clip));
+  }
+  return parts;
 }
 
 void VisibleCommands(const UiDrawList& list, Vec2 screen, Painter& painter,
@@ -141,11 +182,14 @@ void VisibleCommands(const UiDrawList& list, Vec2 screen, Painter& painter,
       continue;
     }
     visible.push_back(i);
-    const ScreenRect sure = SurelyOpaque(command).Intersect(whole);
-    if (sure.Empty()) continue;
-    if (opaque.size() < kMostOccluders) {
-      opaque.push_back(sure);
-    } else {
+    const OpaqueParts parts = SurelyOpaque(command);
+    for (int p = 0; p < parts.count; ++p) {
+      const ScreenRect sure = parts.parts[p].Intersect(whole);
+      if (sure.Empty()) continue;
+      if (opaque.size() < kMostOccluders) {
+        opaque.push_back(sure);
+        continue;
+      }
       auto smallest = std::min_element(
           opaque.begin(), opaque.end(),
           [](const ScreenRect& a, const ScreenRect& b) { return Area(a) < Area(b); });

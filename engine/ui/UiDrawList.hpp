@@ -51,8 +51,13 @@ class UiDrawList : public UiPainter {
 // The part of the screen a command may change (before its clip is applied it is cut to it);
 // empty when it draws nothing. `painter` lays texts out.
 ScreenRect MayDraw(const UiDrawCommand& command, Painter& painter);
-// The part of the screen a command surely covers with fully opaque pixels; empty when none.
-ScreenRect SurelyOpaque(const UiDrawCommand& command);
+// Parts of the screen a command surely covers with fully opaque pixels (none, one or two
+// rectangles, the empty ones left out).
+struct OpaqueParts {
+  ScreenRect parts[2];
+  int count = 0;
+};
+OpaqueParts SurelyOpaque(const UiDrawCommand& command);
 
 // Which commands of `list` show on a `screen`-sized frame, in drawing order: those that draw
 // something and do not lie wholly beneath opaque commands drawn after them. `opaque` gets the
