@@ -215,16 +215,17 @@ bool Renderer::Prepare(Scene& scene) {
     view = {camera, camera->transform().position(), camera->orthographicSize, camera->background,
             screen};
   }
-  const bool new_view = !drawn_once_ || &scene != drawn_scene_ || !(view == drawn_view_) ||
-                        sprites_shown_ != drawn_sprites_shown_;
-  bool changed = invalid_ || new_view;
+  const bool new_frame = !drawn_once_ || &scene != drawn_scene_ ||
+                         view.screen != drawn_view_.screen || view.camera != drawn_view_.camera ||
+                         view.background != drawn_view_.background ||
+                         sprites_shown_ != drawn_sprites_shown_;
+  bool changed = invalid_ || new_frame;
   if (camera != nullptr && sprites_shown_) {
-    if (sprites_changed_ || new_view) {
+    // The camera moving or zooming changes the picture only if the sprites land elsewhere.
+    if (sprites_changed_ || new_frame || !(view == drawn_view_)) {
       CollectSprites(scene, *camera);
-      if (next_visible_ != visible_) {
-        visible_.swap(next_visible_);
-        changed = true;
-      }
+      if (next_visible_ != visible_) changed = true;
+      visible_.swap(next_visible_);
     }
   } else if (!visible_.empty()) {
     visible_.clear();

@@ -22,6 +22,7 @@
 // Each frame sets the main camera's screen size to the frame's size.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -170,9 +171,16 @@ class Renderer : public FrameSystem {
     ScreenRect dest;
     bool flip_x;
     bool flip_y;
+    // Drawn alike: a sprite covers the whole pixels of its truncated rectangle, so moving less
+    // than a pixel within them draws nothing new (a camera gliding to rest).
     bool operator==(const Visible& o) const {
-      return renderer == o.renderer && sprite == o.sprite && color == o.color && dest == o.dest &&
-             flip_x == o.flip_x && flip_y == o.flip_y && key.sortingOrder == o.key.sortingOrder;
+      const auto pixels = [](const ScreenRect& r) {
+        return std::array<int, 4>{static_cast<int>(r.x), static_cast<int>(r.y),
+                                  static_cast<int>(r.w), static_cast<int>(r.h)};
+      };
+      return renderer == o.renderer && sprite == o.sprite && color == o.color &&
+             pixels(dest) == pixels(o.dest) && flip_x == o.flip_x && flip_y == o.flip_y &&
+             key.sortingOrder == o.key.sortingOrder;
     }
   };
   // What the camera makes of the plot: a change redraws the sprites.
