@@ -3,7 +3,8 @@
 //
 // Off screen (the software renderer, as headless runs draw): the plain plot, the shop, the
 // action ring, the inventory and a farm of 200 placed objects (100 beds of growing wheat), at
-// 1280x720 and 2400x1080. The game's frame is FarmProgram::RunFrame with the drawing told to
+// 1280x720 and 2400x1080, in processor time of the main thread (the machine's other load would
+// blur clock times). The game's frame is FarmProgram::RunFrame with the drawing told to
 // work everything out again (a frame in which something changed); the idle frame is the same
 // with nothing changed. The bare frame draws, with plain SDL calls on a renderer of the same
 // kind, the pictures, fills and text lines the game's frame handed its device, each already at
@@ -480,7 +481,8 @@ const View kViews[] = {View::Plot, View::Shop, View::Ring, View::Inventory, View
 void OffScreen() {
   std::printf(
       "\nOff screen (software renderer): the game's frame beside the bare frame of the same "
-      "picture\n\n");
+      "picture,\nin processor time of the main thread (the software renderer draws on it; other "
+      "programs' load leaves it be)\n\n");
   std::printf(
       "| view | size | game ms | bare ms | game / bare | idle ms | idle / game | "
       "draws (game, bare) | picture |\n|---|---|---|---|---|---|---|---|---|\n");
@@ -503,8 +505,8 @@ void OffScreen() {
       std::printf(
           "| %s | %dx%d | %.2f | %.2f | %.2fx | %.3f | %.3fx | %zu, %zu | max %d "
           "levels apart |\n",
-          Name(view), w, h, drawn.wall_ms, anchor.wall_ms, drawn.wall_ms / anchor.wall_ms,
-          idle.wall_ms, idle.wall_ms / drawn.wall_ms, calls.size(), bare.calls(), difference);
+          Name(view), w, h, drawn.thread_ms, anchor.thread_ms, drawn.thread_ms / anchor.thread_ms,
+          idle.thread_ms, idle.thread_ms / drawn.thread_ms, calls.size(), bare.calls(), difference);
       std::fflush(stdout);
     }
   }

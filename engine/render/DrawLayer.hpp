@@ -20,6 +20,9 @@ class DrawLayer {
   virtual bool Prepare(Scene& scene, Painter& painter) = 0;
   // Draws what Prepare worked out.
   virtual void Draw(Scene& scene, Painter& painter) = 0;
+  // Something in the scene came, went, moved, switched or changed its look since the last
+  // Prepare (a layer may keep what it found in the scene until then).
+  virtual void SceneChanged() {}
   // Rectangles the layer covers with fully opaque pixels, as of the last Prepare: whatever lies
   // wholly inside one of them beneath the layer is not drawn.
   const std::vector<ScreenRect>& opaque() const { return opaque_; }

@@ -205,6 +205,8 @@ void Renderer::Capture(Scene& scene) {
 
 bool Renderer::Prepare(Scene& scene) {
   std::erase_if(layers_, [](const Layer& l) { return l.id == 0; });
+  // Only the scene it serves reports its changes.
+  if (&scene != attached_) TellLayers();
   painter_->BeginFrame();
   const Vec2 screen = painter_->screenSize();
   Camera* camera = Camera::Main(scene);
@@ -301,13 +303,19 @@ void Renderer::ReadBack() {
   }
 }
 
+void Renderer::TellLayers() {
+  for (Layer& l : layers_) l.layer->SceneChanged();
+}
+
 void Renderer::Attached(Scene& scene) {
   attached_ = &scene;
+  TellLayers();
   for (SpriteRenderer* renderer : scene.ComponentsOfType<SpriteRenderer>()) grid_->Add(*renderer);
   sprites_changed_ = true;
 }
 
 void Renderer::ComponentAdded(Component& component) {
+  TellLayers();
   if (auto* renderer = dynamic_cast<SpriteRenderer*>(&component)) {
     grid_->Add(*renderer);
     sprites_changed_ = true;
@@ -315,6 +323,7 @@ void Renderer::ComponentAdded(Component& component) {
 }
 
 void Renderer::ComponentChanged(Component& component) {
+  TellLayers();
   if (auto* renderer = dynamic_cast<const SpriteRenderer*>(&component)) {
     grid_->RendererChanged(*renderer);
     sprites_changed_ = true;
@@ -322,6 +331,7 @@ void Renderer::ComponentChanged(Component& component) {
 }
 
 void Renderer::LookChanged(Component& component) {
+  TellLayers();
   if (auto* renderer = dynamic_cast<const SpriteRenderer*>(&component)) {
     // Looks change seldom; the next frame draws without comparing.
     grid_->RendererChanged(*renderer);
@@ -331,6 +341,7 @@ void Renderer::LookChanged(Component& component) {
 }
 
 void Renderer::ComponentGone(Component& component) {
+  TellLayers();
   if (auto* renderer = dynamic_cast<const SpriteRenderer*>(&component)) {
     grid_->Remove(*renderer);
     sprites_changed_ = true;
@@ -338,6 +349,7 @@ void Renderer::ComponentGone(Component& component) {
 }
 
 void Renderer::ObjectChanged(SceneObject& object) {
+  TellLayers();
   grid_->ObjectChanged(object);
   sprites_changed_ = true;
 }

@@ -148,6 +148,8 @@ class Renderer : public FrameSystem {
   void Consider(const SpriteRenderer& renderer, std::size_t order, const Camera& camera,
                 float units_per_pixel, Vec2 screen);
   void ReadBack();
+  // What the scene reported goes on to the layers.
+  void TellLayers();
   void CheckSkip(Scene& scene);
 
   struct WindowDeleter {

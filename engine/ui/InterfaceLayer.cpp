@@ -4,13 +4,16 @@
 
 #include "engine/render/Painter.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/ui/CanvasDrawing.hpp"
 
 namespace engine {
 
 bool InterfaceLayer::Prepare(Scene& scene, Painter& painter) {
+  if (widgets_found_ != &scene) {
+    widgets_.Collect(scene);
+    widgets_found_ = &scene;
+  }
   list_.Clear();
-  DrawCanvases(scene, list_);
+  widgets_.Draw(scene, list_);
   VisibleCommands(list_, painter.screenSize(), painter, visible_, opaque_);
   bool same = visible_.size() == drawn_.size();
   for (std::size_t i = 0; same && i < visible_.size(); ++i) same = list_[visible_[i]] == drawn_[i];
