@@ -66,15 +66,16 @@ struct FrameCost {
   double thread_ms = 0;
 };
 
-// Per frame, the median of five rounds of each of `frames`, the rounds taken in turn so that
-// a change in the machine's load falls on all of them alike; a round lasts `round_s` seconds.
+// Per frame, the least of seven rounds of each of `frames` (wall and processor time apart),
+// the rounds taken in turn so that the machine's other load falls on all of them alike and the
+// quietest round of each counts; a round lasts `round_s` seconds.
 std::vector<FrameCost> Measure(const std::vector<std::function<void()>>& frames,
-                               double round_s = 0.2) {
-  std::vector<std::vector<FrameCost>> rounds(frames.size());
+                               double round_s = 0.15) {
+  std::vector<FrameCost> least(frames.size(), FrameCost{1e30, 1e30});
   for (const auto& frame : frames) {
     for (int i = 0; i < 3; ++i) frame();
   }
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 7; ++round) {
     for (std::size_t f = 0; f < frames.size(); ++f) {
       const auto start = std::chrono::steady_clock::now();
       const double thread_start = ThreadMs();
@@ -85,16 +86,11 @@ std::vector<FrameCost> Measure(const std::vector<std::function<void()>>& frames,
         ++count;
         took = std::chrono::steady_clock::now() - start;
       } while (took.count() < round_s || count < 5);
-      rounds[f].push_back({took.count() * 1e3 / count, (ThreadMs() - thread_start) / count});
+      least[f].wall_ms = std::min(least[f].wall_ms, took.count() * 1e3 / count);
+      least[f].thread_ms = std::min(least[f].thread_ms, (ThreadMs() - thread_start) / count);
     }
   }
-  std::vector<FrameCost> medians;
-  for (std::vector<FrameCost>& r : rounds) {
-    std::sort(r.begin(), r.end(),
-              [](const FrameCost& a, const FrameCost& b) { return a.wall_ms < b.wall_ms; });
-    medians.push_back(r[r.size() / 2]);
-  }
-  return medians;
+  return least;
 }
 
 // ---- The game.
@@ -383,16 +379,17 @@ class Bare {
   // Draws the kept calls, all of the frame or only `area` of it.
   void Draw(const PixelRect* area) {
     const PixelRect whole{0, 0, width_, height_};
+    PixelRect set{-1, -1, -1, -1};
     for (std::size_t i = 0; i < calls_.size(); ++i) {
       if (!keep_[i]) continue;
       const PaintCall& call = calls_[i];
       PixelRect clip = call.clipped ? call.clip : whole;
       if (area != nullptr) clip = Intersect(clip, *area);
-      if (area != nullptr || call.clipped) {
+      // The device is told a clip only when it changes.
+      if (clip.x != set.x || clip.y != set.y || clip.w != set.w || clip.h != set.h) {
         const SDL_Rect r = ToSdl(clip);
         SDL_RenderSetClipRect(device_, &r);
-      } else {
-        SDL_RenderSetClipRect(device_, nullptr);
+        set = clip;
       }
       switch (call.kind) {
         case PaintCall::Kind::Clear: {
