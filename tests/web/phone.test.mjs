@@ -77,6 +77,9 @@ async function frameFigures(page) {
   await frameTimes(page);
   await pan(page, 1500);
   const panned = await frameTimes(page);
+  // The camera glides to rest after the finger lifts; then nothing changes.
+  await pause(3000);
+  await frameTimes(page);
   await pause(1000);
   const idle = await frameTimes(page);
   return `${median(panned.drawn).toFixed(2)} ms a drawn frame (median of ${panned.drawn.length} ` +
