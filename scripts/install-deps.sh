@@ -5,14 +5,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core libgl1-mesa-dri
   libbox2d-dev libpugixml-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
   nlohmann-json3-dev libsqlite3-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev tzdata
   postgresql redis-server redis-tools wrk curl
   patroni etcd-server etcd-client
-  emscripten dpkg-dev chromium
-  xvfb libgl1-mesa-dri
+  emscripten dpkg-dev chromium xvfb
 )
 
 missing=()
