@@ -270,8 +270,9 @@ void Renderer::Render(Scene& scene) {
     ++sprites_drawn_;
   }
 
-  for (std::size_t i = 0; i < layers_.size(); ++i) {
-    // A layer may add layers while it draws; those draw from the next frame on.
+  // A layer may add layers while it draws; those draw from the next frame on.
+  const std::size_t layers = layers_.size();
+  for (std::size_t i = 0; i < layers; ++i) {
     if (layers_[i].id != 0) layers_[i].layer->Draw(scene, *painter_);
   }
   painter_->EndFrame();
