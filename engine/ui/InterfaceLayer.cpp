@@ -12,14 +12,19 @@ bool InterfaceLayer::Prepare(Scene& scene, Painter& painter) {
     widgets_.Collect(scene);
     widgets_found_ = &scene;
   }
-  list_.Clear();
-  widgets_.Draw(scene, list_);
-  VisibleCommands(list_, painter.screenSize(), painter, visible_, opaque_);
+  current_ = 1 - current_;
+  UiDrawList& list = lists_[current_];
+  list.Clear();
+  widgets_.Draw(scene, list);
+  const Vec2 screen = painter.screenSize();
+  if (list == lists_[1 - current_] && screen == screen_) return false;
+  screen_ = screen;
+  VisibleCommands(list, screen, painter, visible_, opaque_);
   bool same = visible_.size() == drawn_.size();
-  for (std::size_t i = 0; same && i < visible_.size(); ++i) same = list_[visible_[i]] == drawn_[i];
+  for (std::size_t i = 0; same && i < visible_.size(); ++i) same = list[visible_[i]] == drawn_[i];
   if (same) return false;
   drawn_.resize(visible_.size());
-  for (std::size_t i = 0; i < visible_.size(); ++i) drawn_[i] = list_[visible_[i]];
+  for (std::size_t i = 0; i < visible_.size(); ++i) drawn_[i] = list[visible_[i]];
   return true;
 }
 

@@ -29,7 +29,10 @@ class InterfaceLayer : public DrawLayer {
   // The canvases' widgets as found in this scene, until it reports a change.
   CanvasWidgets widgets_;
   const Scene* widgets_found_ = nullptr;
-  UiDrawList list_;
+  // This frame's list and the last one's: a list like the last one shows what it showed.
+  UiDrawList lists_[2];
+  int current_ = 0;
+  Vec2 screen_{};
   std::vector<std::size_t> visible_;
   std::vector<UiDrawCommand> drawn_;
 };

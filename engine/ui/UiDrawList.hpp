@@ -40,6 +40,13 @@ class UiDrawList : public UiPainter {
 
   std::size_t size() const { return count_; }
   const UiDrawCommand& operator[](std::size_t i) const { return commands_[i]; }
+  friend bool operator==(const UiDrawList& a, const UiDrawList& b) {
+    if (a.count_ != b.count_) return false;
+    for (std::size_t i = 0; i < a.count_; ++i) {
+      if (!(a.commands_[i] == b.commands_[i])) return false;
+    }
+    return true;
+  }
 
  private:
   UiDrawCommand& Next();
