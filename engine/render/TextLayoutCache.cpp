@@ -7,7 +7,7 @@ namespace engine {
 const TextLayoutCache::Layout& TextLayoutCache::Lines(std::string_view text, int size,
                                                       float wrap_width, const TextWidth& width_of) {
   if (!(wrap_width > 0)) wrap_width = 0;
-  auto it = layouts_.find(std::make_tuple(size, wrap_width, text));
+  auto it = layouts_.find(KeyView{size, wrap_width, text});
   if (it == layouts_.end()) {
     Layout layout;
     layout.lines = BreakLines(text, wrap_width, width_of);
@@ -15,9 +15,7 @@ const TextLayoutCache::Layout& TextLayoutCache::Lines(std::string_view text, int
       layout.widths.push_back(width_of(line));
       layout.widest = std::max(layout.widest, layout.widths.back());
     }
-    it = layouts_
-             .emplace(std::make_tuple(size, wrap_width, std::string(text)),
-                      Entry{std::move(layout), 0})
+    it = layouts_.emplace(Key{size, wrap_width, std::string(text)}, Entry{std::move(layout), 0})
              .first;
     ++made_;
   }

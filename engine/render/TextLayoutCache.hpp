@@ -37,7 +37,27 @@ class TextLayoutCache {
     Layout layout;
     std::int64_t last_used = 0;
   };
-  std::map<std::tuple<int, float, std::string>, Entry, std::less<>> layouts_;
+  struct Key {
+    int size;
+    float wrap_width;
+    std::string text;
+  };
+  struct KeyView {
+    int size;
+    float wrap_width;
+    std::string_view text;
+  };
+  // Looks a text up without copying it into a key first.
+  struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::tie(a.size, a.wrap_width) < std::tie(b.size, b.wrap_width) ||
+             (std::tie(a.size, a.wrap_width) == std::tie(b.size, b.wrap_width) &&
+              std::string_view(a.text) < std::string_view(b.text));
+    }
+  };
+  std::map<Key, Entry, KeyLess> layouts_;
   std::int64_t frame_ = 0;
   std::size_t made_ = 0;
 };
