@@ -65,7 +65,10 @@ float RectTransform::CanvasScale() const {
 }
 
 Vec2 RectTransform::layoutSize() const {
-  const Hierarchy& h = CurrentHierarchy();
+  return LayoutSizeIn(CurrentHierarchy());
+}
+
+Vec2 RectTransform::LayoutSizeIn(const Hierarchy& h) const {
   if (h.own_canvas != nullptr) return h.own_canvas->screenSize();
   Vec2 parent{};
   if (h.parent_canvas != nullptr) {
@@ -78,8 +81,8 @@ Vec2 RectTransform::layoutSize() const {
 }
 
 ScreenRect RectTransform::rect() const {
-  const Vec2 base = layoutSize();
   const Hierarchy& h = CurrentHierarchy();
+  const Vec2 base = LayoutSizeIn(h);
   const Vec2 size{base.x * std::fabs(h.scale.x), base.y * std::fabs(h.scale.y)};
   const Vec2 at = h.position.xy() - Mul(pivot, size);
   return {at.x, at.y, size.x, size.y};

@@ -111,6 +111,7 @@ class RectTransform : public ComponentOf<RectTransform> {
   // The hierarchy as it is now: kept, or found again when the scene moved on (always found
   // again for an element outside a scene).
   const Hierarchy& CurrentHierarchy() const;
+  Vec2 LayoutSizeIn(const Hierarchy& hierarchy) const;
 
   // What the last placement was computed against (for keeping the offset on a relayout).
   bool placed_ = false;
