@@ -49,6 +49,8 @@ const char* Reason(int status) {
   switch (status) {
     case 200:
       return "OK";
+    case 304:
+      return "Not Modified";
     case 400:
       return "Bad Request";
     case 404:
@@ -76,18 +78,25 @@ const char* Reason(int status) {
   }
 }
 
-std::string Serialize(const HttpResponse& response, bool close, bool http_1_0) {
+// The answer's bytes. A HEAD's answer is the head a GET would get, its length included, with
+// no body: a client that keeps the connection reads the next answer right after it. A 304
+// says nothing of a body at all.
+std::string Serialize(const HttpResponse& response, bool close, bool http_1_0, bool head_only) {
+  const bool no_body = response.status == 304;
   std::string out;
-  out.reserve(160 + response.body.size());
+  out.reserve(160 + (head_only || no_body ? 0 : response.body.size()));
   out += "HTTP/1.1 ";
   out += std::to_string(response.status);
   out += ' ';
   out += Reason(response.status);
-  out += "\r\nContent-Type: ";
-  out += response.content_type;
-  out += "\r\nContent-Length: ";
-  out += std::to_string(response.body.size());
   out += "\r\n";
+  if (!no_body) {
+    out += "Content-Type: ";
+    out += response.content_type;
+    out += "\r\nContent-Length: ";
+    out += std::to_string(response.body.size());
+    out += "\r\n";
+  }
   for (const auto& [name, value] : response.headers) {
     out += name;
     out += ": ";
@@ -100,7 +109,7 @@ std::string Serialize(const HttpResponse& response, bool close, bool http_1_0) {
     out += "Connection: keep-alive\r\n";
   }
   out += "\r\n";
-  out += response.body;
+  if (!head_only && !no_body) out += response.body;
   return out;
 }
 
@@ -496,7 +505,7 @@ void HttpServer::EventLoop::Respond(Connection& connection, const HttpResponse& 
   const HttpRequest& request = connection.parser.Request();
   // A refused request leaves the connection out of step: nothing after it can be read.
   const bool close = refused || !request.keep_alive || server_.stopping_;
-  connection.out = Serialize(response, close, request.http_1_0);
+  connection.out = Serialize(response, close, request.http_1_0, request.method == "HEAD");
   connection.out_sent = 0;
   connection.close_after_write = close;
   connection.linger_left =
