@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev tzdata
   postgresql redis-server redis-tools wrk curl
   emscripten dpkg-dev chromium
+  python3 brotli gzip librsvg2-bin
 )
 
 missing=()

@@ -1,7 +1,7 @@
 // What the browser tests share: the storage service serving the page, headless Chromium in the
 // emulation of a 20:9 phone held in landscape, and the game's own state dump read from the page.
 import {spawn} from 'node:child_process';
-import {mkdtempSync, rmSync, existsSync} from 'node:fs';
+import {cpSync, existsSync, mkdtempSync, rmSync} from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -47,29 +47,56 @@ async function waitForPort(port, child, ms) {
   throw new Error('farm-storage did not start listening');
 }
 
-// The storage service with a database of its own, also serving the page's files.
-export async function startService() {
-  for (const needed of [path.join(webDir, 'index.html'), storageProgram]) {
+// The storage service with a database of its own, also serving the page's files (those of
+// `web`, build/web unless given). `halt()` stops it and `resume()` starts it again on the same
+// port and database, as a service that goes away and comes back.
+export async function startService({web = webDir} = {}) {
+  for (const needed of [path.join(web, 'index.html'), storageProgram]) {
     if (!existsSync(needed)) throw new Error(`${needed} is missing: run make web and make test`);
   }
   const dir = mkdtempSync(path.join(os.tmpdir(), 'farm-web-'));
   const port = await freePort();
-  const child = spawn(storageProgram, ['--listen', `127.0.0.1:${port}`,
-                                       '--db', `sqlite:${path.join(dir, 'storage.sqlite')}`,
-                                       '--web', webDir],
-                      {stdio: ['ignore', 'ignore', 'pipe']});
+  let child = null;
   let log = '';
-  child.stderr.on('data', (chunk) => { log += chunk; });
-  await waitForPort(port, child, 10000);
+  const launch = async () => {
+    child = spawn(storageProgram, ['--listen', `127.0.0.1:${port}`,
+                                   '--db', `sqlite:${path.join(dir, 'storage.sqlite')}`,
+                                   '--web', web],
+                  {stdio: ['ignore', 'ignore', 'pipe']});
+    child.stderr.on('data', (chunk) => { log += chunk; });
+    await waitForPort(port, child, 10000);
+  };
+  const halt = async () => {
+    if (child === null || child.exitCode !== null) return;
+    const running = child;
+    running.kill('SIGTERM');
+    await new Promise((r) => running.exitCode !== null ? r() : running.once('exit', r));
+  };
+  await launch();
   return {
     url: `http://127.0.0.1:${port}/`,
     log: () => log,
+    // The requests answered since `from` (a length of the log): method, path, status and
+    // the bytes of the body sent.
+    requests(from = 0) {
+      return log.slice(from).split('\n').map((line) => line.match(
+          /^(\w+) (\S+) status=(\d+) in=\d+ out=(\d+)/)).filter(Boolean).map((m) => (
+          {method: m[1], path: m[2], status: Number(m[3]), bytes: Number(m[4])}));
+    },
+    halt,
+    resume: launch,
     async stop() {
-      child.kill('SIGTERM');
-      await new Promise((r) => child.exitCode !== null ? r() : child.once('exit', r));
+      await halt();
       rmSync(dir, {recursive: true, force: true});
     },
   };
+}
+
+// A copy of the page's files that a test may change; removed with `remove()`.
+export function copyOfWeb() {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'farm-web-files-'));
+  cpSync(webDir, dir, {recursive: true});
+  return {dir, remove: () => rmSync(dir, {recursive: true, force: true})};
 }
 
 // Debian's Chromium, or the one CHROMIUM names.
@@ -92,9 +119,11 @@ export async function launchBrowser() {
 }
 
 // A page of the game in phone emulation; `problems` collects console errors and page errors.
-export async function openGame(browser, url) {
+// `prepare` may set the page up before it goes to `url`.
+export async function openGame(browser, url, prepare = async () => {}) {
   const page = await browser.newPage();
   await page.emulate(phone);
+  await prepare(page);
   const problems = [];
   page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
   page.on('pageerror', (e) => problems.push(e.message));
@@ -126,14 +155,39 @@ export function loaded(state) {
   return state.hud && state.hud.loading < 0.01 && !state.hud.loadingCatchesInput;
 }
 
+// Waits inside the page, frame by frame, until the loading screen has gone; returns when that
+// was, in milliseconds since the navigation began.
+export async function loadedAt(page, ms = 60000) {
+  return page.evaluate((ms) => new Promise((resolve, reject) => {
+    const until = performance.now() + ms;
+    const look = () => {
+      if (typeof Module !== 'undefined' && Module.calledRun && Module._farm_dump) {
+        const hud = JSON.parse(Module.UTF8ToString(Module._farm_dump())).hud;
+        if (hud && hud.loading < 0.01 && !hud.loadingCatchesInput) {
+          resolve(performance.now());
+          return;
+        }
+      }
+      if (performance.now() > until) reject(new Error('the loading screen did not go'));
+      else requestAnimationFrame(look);
+    };
+    look();
+  }), ms);
+}
+
 export function widget(state, name) {
   return (state.widgets || []).find((w) => w.name === name || w.path.endsWith('/' + name));
 }
 
-// A finger's tap on a widget's centre or on a point of the frame (in device pixels).
+// A finger's tap on a widget's centre or on a point of the frame (in device pixels of the
+// game's canvas, which sits inside the screen's safe area).
 export async function tapAt(page, x, y) {
   const scale = phone.viewport.deviceScaleFactor;
-  await page.touchscreen.tap(x / scale, y / scale);
+  const canvas = await page.evaluate(() => {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    return {left: box.left, top: box.top};
+  });
+  await page.touchscreen.tap(canvas.left + x / scale, canvas.top + y / scale);
 }
 
 export async function tapWidget(page, name) {
