@@ -96,8 +96,9 @@ int SaveOnPageHideOrClose(void*, SDL_Event* event) {
 }  // namespace
 
 int RunInPage(Options options) {
-  options.width = EM_ASM_INT({ return window.innerWidth; });
-  options.height = EM_ASM_INT({ return window.innerHeight; });
+  // The canvas's place on the page: the screen less its safe-area insets.
+  options.width = EM_ASM_INT({ return Module.canvas.clientWidth || window.innerWidth; });
+  options.height = EM_ASM_INT({ return Module.canvas.clientHeight || window.innerHeight; });
   engine::Log::SetSink(std::make_unique<ConsoleLogSink>());
   std::string error;
   Page& page = ThePage();

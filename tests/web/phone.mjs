@@ -22,6 +22,13 @@ export const phone = {
       'Chrome/120.0 Mobile Safari/537.36',
 };
 
+// The same phone held upright: 1080 x 2400 device pixels.
+export const portraitPhone = {
+  viewport: {...phone.viewport, width: phone.viewport.height, height: phone.viewport.width,
+             isLandscape: false},
+  userAgent: phone.userAgent,
+};
+
 async function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
@@ -209,4 +216,25 @@ export async function screenshot(page, file) {
       return [png.data[i], png.data[i + 1], png.data[i + 2]];
     },
   };
+}
+
+// Windows and buttons open with a short animation: the tap comes once it has played.
+export async function tapAndWait(page, name, what, test) {
+  await new Promise((r) => setTimeout(r, 500));
+  await tapWidget(page, name);
+  return waitFor(page, what, test, 10000);
+}
+
+// The beds placed on the plot.
+export const beds = (state) => state.objects.filter((o) => o.kind === 'PlantBase' && o.placed);
+
+// Buys a bed in the shop and places it where the placement puts it; the state after.
+export async function buyAndPlaceBed(page) {
+  const before = beds(await dump(page)).length;
+  await tapAndWait(page, 'ShopB', 'the shop to open', (s) => s.shop?.open);
+  await tapAndWait(page, 'SubBeds', 'the beds tab', (s) => widget(s, 'BuyBedEntry'));
+  await tapAndWait(page, 'BuyBedEntry', 'the buy window', (s) => widget(s, 'OkB'));
+  await tapAndWait(page, 'OkB', 'the bed to be placed', (s) => widget(s, 'ConfirmBuild'));
+  return tapAndWait(page, 'ConfirmBuild', 'the bed confirmed',
+                    (s) => beds(s).length === before + 1);
 }

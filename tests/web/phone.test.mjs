@@ -7,8 +7,8 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {dump, launchBrowser, loaded, openGame, root, screenshot, startService, tapWidget,
-        waitFor, widget} from './phone.mjs';
+import {beds, buyAndPlaceBed, dump, launchBrowser, loaded, openGame, root, screenshot,
+        startService, waitFor} from './phone.mjs';
 
 let service;
 let browser;
@@ -39,15 +39,6 @@ function nativeFrameMs() {
   return (run(600) - run(60)) / 540;
 }
 
-const beds = (state) => state.objects.filter((o) => o.kind === 'PlantBase' && o.placed);
-
-// Windows and buttons open with a short animation: the tap comes once it has played.
-async function tapAndWait(page, name, what, test) {
-  await new Promise((r) => setTimeout(r, 500));
-  await tapWidget(page, name);
-  return waitFor(page, what, test, 10000);
-}
-
 test('a phone plays the game: the plot, the shop, a bed placed and kept across a reload',
      async () => {
   const {page, problems} = await openGame(browser, service.url);
@@ -62,11 +53,7 @@ test('a phone plays the game: the plot, the shop, a bed placed and kept across a
   const [r, g, b] = shot.at(1200, 560);  // the middle of the plot: grass
   assert.ok(g > r && g > b && g > 120, `grass in the middle of the plot, not ${[r, g, b]}`);
 
-  state = await tapAndWait(page, 'ShopB', 'the shop to open', (s) => s.shop?.open);
-  state = await tapAndWait(page, 'SubBeds', 'the beds tab', (s) => widget(s, 'BuyBedEntry'));
-  state = await tapAndWait(page, 'BuyBedEntry', 'the buy window', (s) => widget(s, 'OkB'));
-  state = await tapAndWait(page, 'OkB', 'the bed to be placed', (s) => widget(s, 'ConfirmBuild'));
-  state = await tapAndWait(page, 'ConfirmBuild', 'the bed confirmed', (s) => beds(s).length === 1);
+  state = await buyAndPlaceBed(page);
   const bed = beds(state)[0];
   assert.equal(state.player.Money, 500 - 20, 'the bed was paid for');
 
