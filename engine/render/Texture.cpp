@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "engine/render/SdlError.hpp"
+#include "engine/render/SvgSize.hpp"
 
 namespace engine {
 
@@ -17,6 +20,24 @@ SDL_Surface* ToArgb(SDL_Surface* loaded) {
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   return converted;
+}
+
+// The size an SVG document has at scale 1, read from its attributes where they say it, and
+// rasterised otherwise. Leaves `file` anywhere.
+std::optional<SvgSize> NaturalSize(SDL_RWops* file) {
+  std::size_t length = 0;
+  if (void* text = SDL_LoadFile_RW(file, &length, 0)) {
+    const std::optional<SvgSize> said =
+        SvgDocumentSize(std::string_view(static_cast<const char*>(text), length));
+    SDL_free(text);
+    if (said) return said;
+  }
+  SDL_RWseek(file, 0, RW_SEEK_SET);
+  SDL_Surface* natural = IMG_LoadSVG_RW(file);
+  if (natural == nullptr) return std::nullopt;
+  const SvgSize size{natural->w, natural->h};
+  SDL_FreeSurface(natural);
+  return size;
 }
 
 }  // namespace
@@ -50,13 +71,13 @@ TextureResult Texture::Load(const std::string& path, float svg_scale) {
   SDL_Surface* loaded = nullptr;
   float scale = 1.0f;
   if (IMG_isSVG(file) && svg_scale > 0 && svg_scale != 1.0f) {
-    // The document's own size first, then a raster of the wanted size.
-    SDL_Surface* natural = IMG_LoadSVG_RW(file);
-    if (natural != nullptr) {
-      const int w = std::max(1, static_cast<int>(std::lround(natural->w * svg_scale)));
-      const int h = std::max(1, static_cast<int>(std::lround(natural->h * svg_scale)));
-      scale = static_cast<float>(w) / static_cast<float>(natural->w);
-      SDL_FreeSurface(natural);
+    // The document's own size first (from its attributes, or else from a raster of it at that
+    // size), then a raster of the wanted size.
+    std::optional<SvgSize> natural = NaturalSize(file);
+    if (natural) {
+      const int w = std::max(1, static_cast<int>(std::lround(natural->width * svg_scale)));
+      const int h = std::max(1, static_cast<int>(std::lround(natural->height * svg_scale)));
+      scale = static_cast<float>(w) / static_cast<float>(natural->width);
       SDL_RWseek(file, 0, RW_SEEK_SET);
       loaded = IMG_LoadSizedSVG_RW(file, w, h);
     }
