@@ -15,7 +15,8 @@ struct ScriptStep {
   enum class Kind { Wait, Tap, Press, Move, Release, Hold, Screenshot, Dump, Pause, Quit, Network };
   Kind kind = Kind::Wait;
   std::optional<int> frames;          // wait
-  std::optional<double> seconds;      // wait, hold
+  std::optional<double> seconds;      // wait (with "until": the longest), hold
+  bool until_loaded = false;          // wait until the game has loaded and its screen gone
   std::optional<engine::Vec2> point;  // tap/press "at", move "to"
   std::string target;                 // tap, press, hold: a scene object's name or path
   std::string file;                   // screenshot, dump
