@@ -41,7 +41,10 @@ function nativeFrameMs() {
 
 test('a phone plays the game: the plot, the shop, a bed placed and kept across a reload',
      async () => {
-  const {page, problems} = await openGame(browser, service.url);
+  const saveLines = [];
+  const {page, problems} = await openGame(browser, service.url, (fresh) => {
+    fresh.on('console', (m) => { if (/^Storage: .*save/.test(m.text())) saveLines.push(m.text()); });
+  });
   let state = await waitFor(page, 'the game to load', loaded, 60000);
   assert.equal(state.persistence?.loaded, true, 'the game-loaded event came');
   assert.deepEqual([state.player.Money, state.player.Level], [500, 1], 'a fresh game');
@@ -69,8 +72,20 @@ test('a phone plays the game: the plot, the shop, a bed placed and kept across a
               `the native program's headless frame: ${nativeFrameMs().toFixed(2)} ms`);
 
   // Reloading hides the page (the game saves) and starts it again from the save.
+  const beforeReload = service.log().length;
   await page.reload({waitUntil: 'load'});
   state = await waitFor(page, 'the saved game to load', loaded, 60000);
+  // The closing page's save went out as a beacon, and its log line says no more than that: it
+  // arrived, before the new page asked for it.
+  const posts = service.requests(beforeReload).filter((r) => r.method === 'POST')
+                   .map((r) => `${r.path} ${r.status}`);
+  const download = posts.indexOf('/api/user_storage/get_data 200');
+  assert.ok(download > 0, posts.join(', '));
+  assert.deepEqual(new Set(posts.slice(0, download)), new Set(['/api/user_storage/write_data 200']),
+                   posts.join(', '));
+  for (const line of saveLines) {
+    assert.match(line, /^Storage: no answer to the save \(.*sent again as a beacon, whose answer can't be read\)\)$/);
+  }
   assert.equal(state.persistence?.loaded, true);
   assert.equal(beds(state).length, 1, 'the bed came back from the save');
   assert.deepEqual(beds(state)[0].position.slice(0, 2), bed.position.slice(0, 2), 'in its place');
