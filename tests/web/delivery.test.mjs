@@ -5,11 +5,10 @@ import {spawnSync} from 'node:child_process';
 import {readdirSync, readFileSync, writeFileSync, mkdtempSync, copyFileSync, rmSync} from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import {PNG} from 'pngjs';
 
-import {copyOfWeb, dump, launchBrowser, loaded, openGame, root, startService, waitFor,
-        webDir} from './phone.mjs';
+import {copyOfWeb, loaded, openGame, root, shared, startService, waitFor, webDir} from './phone.mjs';
 
 const programFiles = ['farm.js', 'farm.wasm', 'farm.data'];
 const megabytes = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
@@ -24,17 +23,14 @@ function packaged(dir, name) {
   return found[0];
 }
 
-let browser;
-
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser?.close(); });
+const the = shared({service: false});
 
 test('a first visit moves the compressed files, a reload nothing but answers without a body',
      async () => {
   const service = await startService();
   try {
     const answers = new Map();
-    const {page, problems} = await openGame(browser, service.url, (fresh) => {
+    const {page, problems} = await openGame(the.browser, service.url, (fresh) => {
       fresh.on('response', (r) => answers.set(new URL(r.url()).pathname, r));
     });
     await waitFor(page, 'the game to load', loaded, 60000);
@@ -88,7 +84,7 @@ test('a bar shows the download from the first moment, then the game shows its lo
   const service = await startService();
   try {
     // A slow phone network: about a second and a half for the compressed files.
-    const {page} = await openGame(browser, service.url, async (fresh) => {
+    const {page} = await openGame(the.browser, service.url, async (fresh) => {
       await fresh.emulateNetworkConditions({download: 800 * 1024, upload: 800 * 1024, latency: 20});
       await fresh.evaluateOnNewDocument(() => {
         window.farmBar = [];
@@ -130,7 +126,7 @@ test('a bar shows the download from the first moment, then the game shows its lo
 test('the manifest makes the page an installable app with icons drawn from the game', async () => {
   const service = await startService();
   try {
-    const {page} = await openGame(browser, service.url);
+    const {page} = await openGame(the.browser, service.url);
     const head = await page.evaluate(() => ({
       manifest: document.querySelector('link[rel=manifest]')?.href,
       icon: document.querySelector('link[rel=icon]')?.href,
@@ -174,7 +170,7 @@ test('the manifest makes the page an installable app with icons drawn from the g
 test('without network the kept page opens the game, which says it is not connected', async () => {
   const service = await startService();
   try {
-    const {page, problems} = await openGame(browser, service.url);
+    const {page, problems} = await openGame(the.browser, service.url);
     await waitFor(page, 'the game to load', loaded, 60000);
     await page.evaluate(() => navigator.serviceWorker.ready);
 
@@ -212,7 +208,7 @@ test('a new build replaces the kept one at the next start', async () => {
   const files = copyOfWeb();
   const service = await startService({web: files.dir});
   try {
-    const {page} = await openGame(browser, service.url);
+    const {page} = await openGame(the.browser, service.url);
     await waitFor(page, 'the game to load', loaded, 60000);
     await page.evaluate(() => navigator.serviceWorker.ready);
     const oldScript = packaged(files.dir, 'farm.js');

@@ -4,13 +4,11 @@
 import assert from 'node:assert/strict';
 import {readdirSync, renameSync} from 'node:fs';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {copyOfWeb, launchBrowser, loaded, openGame, startService, waitFor} from './phone.mjs';
+import {copyOfWeb, loaded, openGame, shared, startService, waitFor} from './phone.mjs';
 
-let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser?.close(); });
+const the = shared({service: false});
 
 // What the page shows once it has given up: the message, its detail and the button.
 async function failurePage(page) {
@@ -55,7 +53,7 @@ for (const failure of failures) {
     const service = await startService({web: files.dir});
     try {
       const restore = failure.hide ? hide(files.dir, failure.hide) : () => {};
-      const {page, problems} = await openGame(browser, service.url, async (fresh) => {
+      const {page, problems} = await openGame(the.browser, service.url, async (fresh) => {
         if (failure.before) await fresh.evaluateOnNewDocument(failure.before);
       });
       const shown = await failurePage(page);
@@ -83,7 +81,7 @@ for (const failure of failures) {
 test('a crash during play replaces the frozen game with the failure page', async () => {
   const service = await startService();
   try {
-    const {page, problems} = await openGame(browser, service.url);
+    const {page, problems} = await openGame(the.browser, service.url);
     await waitFor(page, 'the game to load', loaded, 60000);
     assert.equal(await page.evaluate(() => window.farmFailure), undefined);
     // The next frame's drawing fails inside the program, as a lost graphics device does.

@@ -8,6 +8,7 @@ import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {PNG} from 'pngjs';
 import puppeteer from 'puppeteer-core';
+import {after, before} from 'node:test';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const webDir = process.env.FARM_WEB_DIR || path.join(root, 'build/web');
@@ -104,6 +105,21 @@ export function copyOfWeb() {
   const dir = mkdtempSync(path.join(os.tmpdir(), 'farm-web-files-'));
   cpSync(webDir, dir, {recursive: true});
   return {dir, remove: () => rmSync(dir, {recursive: true, force: true})};
+}
+
+// The browser, and unless `service` is false a storage service serving the page, that the
+// tests of one file share: started before them and stopped after them.
+export function shared({service = true} = {}) {
+  const it = {service: null, browser: null};
+  before(async () => {
+    if (service) it.service = await startService();
+    it.browser = await launchBrowser();
+  });
+  after(async () => {
+    await it.browser?.close();
+    await it.service?.stop();
+  });
+  return it;
 }
 
 // Debian's Chromium, or the one CHROMIUM names.

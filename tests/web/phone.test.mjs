@@ -5,23 +5,12 @@ import {spawnSync} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {beds, buyAndPlaceBed, dump, launchBrowser, loaded, openGame, root, screenshot,
-        startService, waitFor} from './phone.mjs';
+import {beds, buyAndPlaceBed, dump, loaded, openGame, root, screenshot, shared,
+        waitFor} from './phone.mjs';
 
-let service;
-let browser;
-
-before(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const the = shared();
 
 // The desktop program's frame of the same scene at the same size, headless: the time of 600
 // frames less that of 60 (the start), over the 540 between.
@@ -42,7 +31,7 @@ function nativeFrameMs() {
 test('a phone plays the game: the plot, the shop, a bed placed and kept across a reload',
      async () => {
   const saveLines = [];
-  const {page, problems} = await openGame(browser, service.url, (fresh) => {
+  const {page, problems} = await openGame(the.browser, the.service.url, (fresh) => {
     fresh.on('console', (m) => { if (/^Storage: .*save/.test(m.text())) saveLines.push(m.text()); });
   });
   let state = await waitFor(page, 'the game to load', loaded, 60000);
@@ -72,12 +61,12 @@ test('a phone plays the game: the plot, the shop, a bed placed and kept across a
               `the native program's headless frame: ${nativeFrameMs().toFixed(2)} ms`);
 
   // Reloading hides the page (the game saves) and starts it again from the save.
-  const beforeReload = service.log().length;
+  const beforeReload = the.service.log().length;
   await page.reload({waitUntil: 'load'});
   state = await waitFor(page, 'the saved game to load', loaded, 60000);
   // The closing page's save went out as a beacon, and its log line says no more than that: it
   // arrived, before the new page asked for it.
-  const posts = service.requests(beforeReload).filter((r) => r.method === 'POST')
+  const posts = the.service.requests(beforeReload).filter((r) => r.method === 'POST')
                    .map((r) => `${r.path} ${r.status}`);
   const download = posts.indexOf('/api/user_storage/get_data 200');
   assert.ok(download > 0, posts.join(', '));

@@ -1,23 +1,12 @@
 // The page on every shape a phone takes: held upright, turned mid-game, with a notch and
 // rounded corners, and in full screen from the first tap.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {beds, buyAndPlaceBed, dump, launchBrowser, loaded, openGame, phone, portraitPhone,
-        screenshot, startService, tapWidget, waitFor} from './phone.mjs';
+import {beds, buyAndPlaceBed, dump, loaded, openGame, phone, portraitPhone, screenshot, shared,
+        tapWidget, waitFor} from './phone.mjs';
 
-let service;
-let browser;
-
-before(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const the = shared();
 
 // The plot point at the middle of the frame, worked out from where two of the dump's objects
 // are and where they are drawn (the camera looks straight down the z axis, y up).
@@ -67,7 +56,7 @@ async function turn(page, shape) {
 }
 
 test('held upright, the phone plays the game: the plot, the shop and a bed placed', async () => {
-  const {page, problems} = await openGame(browser, service.url, (fresh) => fresh.emulate(portraitPhone));
+  const {page, problems} = await openGame(the.browser, the.service.url, (fresh) => fresh.emulate(portraitPhone));
   let state = await waitFor(page, 'the game to load', loaded, 60000);
   assert.deepEqual(await frameSize(page), {width: 1080, height: 2400});
   const shot = await screenshot(page);
@@ -85,7 +74,7 @@ test('held upright, the phone plays the game: the plot, the shop and a bed place
 });
 
 test('turning the phone mid-game keeps the view on what was in the middle of it', async () => {
-  const {page, problems} = await openGame(browser, service.url);
+  const {page, problems} = await openGame(the.browser, the.service.url);
   await waitFor(page, 'the game to load', loaded, 60000);
   const start = pointAtMiddle(await dump(page), await frameSize(page));
   // The player has looked away from where the game started.
@@ -113,7 +102,7 @@ test('turning the phone mid-game keeps the view on what was in the middle of it'
 test('no control sits under a notch or the rounded corners, and the first tap goes full screen',
      async () => {
   const insets = {top: 0, left: 48, right: 48, bottom: 21};  // CSS pixels of a 20:9 phone
-  const {page, problems} = await openGame(browser, service.url, async (fresh) => {
+  const {page, problems} = await openGame(the.browser, the.service.url, async (fresh) => {
     const cdp = await fresh.createCDPSession();
     await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets});
   });

@@ -1,31 +1,20 @@
 // How long a returning player waits: from the navigation to the loading screen gone, in the
-// browser and in the native program on the same scene at the same size, beside the waits the
+// the browser and in the native program on the same scene at the same size, beside the waits the
 // game itself makes (a second before the start routine, half a second and the fade).
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {launchBrowser, loaded, loadedAt, openGame, root, startService, waitFor} from './phone.mjs';
+import {loaded, loadedAt, openGame, root, shared, waitFor} from './phone.mjs';
 
 // One second, the fade's half second and its 38 frames at 60 a second.
 const gameWaits = 1 + 0.5 + 38 / 60;
 const seconds = (ms) => (ms / 1000).toFixed(2) + ' s';
 
-let service;
-let browser;
-
-before(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const the = shared();
 
 // The native program's start on a data folder that already has a saved game: the wall time
 // until its loading screen has gone, and the game time of that moment (from its first frame).
@@ -54,14 +43,14 @@ function nativeStart() {
 }
 
 test('a returning player\'s start, in the browser beside the native program', async () => {
-  const {page, problems} = await openGame(browser, service.url);
+  const {page, problems} = await openGame(the.browser, the.service.url);
   await waitFor(page, 'the first start', loaded, 60000);
   await page.evaluate(() => navigator.serviceWorker.ready);
 
   const starts = [];
   for (let i = 0; i < 3; ++i) {
     await page.goto('about:blank');  // the game goes to the background and saves
-    await page.goto(service.url, {waitUntil: 'domcontentloaded'});
+    await page.goto(the.service.url, {waitUntil: 'domcontentloaded'});
     const gone = await loadedAt(page);
     const times = await page.evaluate(() => window.farmTimes);
     assert.ok(times.firstFrame < gone, JSON.stringify(times));
