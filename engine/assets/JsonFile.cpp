@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/platform/JsonText.hpp"
+
 namespace engine {
 
 LoadResult ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out) {
@@ -16,11 +18,8 @@ LoadResult ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out) 
   if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
     return LoadResult::Fail(file.string(), "", "", "cannot read the file");
   }
-  try {
-    out = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    return LoadResult::Fail(file.string(), "", "", std::string("not valid JSON: ") + e.what());
-  }
+  if (std::string error = ParseJsonText(text, out); !error.empty())
+    return LoadResult::Fail(file.string(), "", "", "not valid JSON: " + error);
   return {};
 }
 

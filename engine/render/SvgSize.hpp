@@ -1,6 +1,5 @@
-// The size an SVG document gives itself, read from its root element's "width" and "height"
-// attributes without rasterising it, so that a picture wanted at another size is rasterised
-// once, at that size.
+// The size an SVG document gives itself, read from its text without rasterising it, so that a
+// picture too large for a texture is refused before the rasteriser is asked for it.
 #pragma once
 
 #include <optional>
@@ -9,13 +8,13 @@
 namespace engine {
 
 struct SvgSize {
-  int width = 0;
-  int height = 0;
+  double width = 0;
+  double height = 0;
 };
 
-// The size SDL_image's loader gives the document: both attributes as plain numbers or in
-// "px", each rounded up. None when the document says its size another way (other units, a
-// percentage, a viewBox alone), which only rasterising it tells.
-std::optional<SvgSize> SvgDocumentSize(std::string_view document);
+// The size in pixels at 96 dots per inch, read the way SDL_image's SVG reader reads it: the
+// "width" and "height" of the svg elements (in px, pt, pc, mm, cm, in, em or ex), each one
+// that is missing taken from the "viewBox". None when the document gives neither.
+std::optional<SvgSize> ReadSvgSize(std::string_view text);
 
 }  // namespace engine

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
-#include <string_view>
+#include <string>
 
 #include "engine/render/SdlError.hpp"
 #include "engine/render/SvgSize.hpp"
@@ -15,29 +16,51 @@ namespace engine {
 
 namespace {
 
+// "11586 × 11586"
+std::string SizeText(double width, double height) {
+  return std::to_string(std::llround(std::min(width, 1e15))) + " × " +
+         std::to_string(std::llround(std::min(height, 1e15)));
+}
+
+// The size the SVG in `file` gives itself; `file` is back at its start after. Sets `problem`
+// when its text can't be read.
+std::optional<SvgSize> SvgSizeOf(SDL_RWops* file, std::string& problem) {
+  const Sint64 size = SDL_RWsize(file);
+  if (size < 0) {
+    problem = "cannot read its size";
+    return std::nullopt;
+  }
+  std::string text(static_cast<std::size_t>(size), '\0');
+  const bool read = SDL_RWread(file, text.data(), 1, text.size()) == text.size();
+  SDL_RWseek(file, 0, RW_SEEK_SET);
+  if (!read) {
+    problem = "cannot read it";
+    return std::nullopt;
+  }
+  return ReadSvgSize(text);
+}
+
+// Why an SVG of size `natural` can't be rasterised at `scale`; "" when it can.
+std::string SvgSizeProblem(const std::optional<SvgSize>& natural, float scale) {
+  if (!natural) return "the SVG gives no size (a width and a height, or a viewBox)";
+  const double raster = std::max(1.0f, scale);
+  const double longest = std::max(natural->width, natural->height) * raster;
+  if (longest <= Texture::kMaxSide) return "";
+  std::string problem = "the SVG is " + SizeText(natural->width, natural->height) + " px";
+  if (raster != 1.0) {
+    char scale_text[32];
+    std::snprintf(scale_text, sizeof scale_text, "%g", raster);
+    problem += ", " + SizeText(natural->width * raster, natural->height * raster) +
+               " px rasterised at scale " + scale_text;
+  }
+  return problem + "; a picture may be at most " + std::to_string(Texture::kMaxSide) + " px a side";
+}
+
 SDL_Surface* ToArgb(SDL_Surface* loaded) {
   if (loaded == nullptr) return nullptr;
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   return converted;
-}
-
-// The size an SVG document has at scale 1, read from its attributes where they say it, and
-// rasterised otherwise. Leaves `file` anywhere.
-std::optional<SvgSize> NaturalSize(SDL_RWops* file) {
-  std::size_t length = 0;
-  if (void* text = SDL_LoadFile_RW(file, &length, 0)) {
-    const std::optional<SvgSize> said =
-        SvgDocumentSize(std::string_view(static_cast<const char*>(text), length));
-    SDL_free(text);
-    if (said) return said;
-  }
-  SDL_RWseek(file, 0, RW_SEEK_SET);
-  SDL_Surface* natural = IMG_LoadSVG_RW(file);
-  if (natural == nullptr) return std::nullopt;
-  const SvgSize size{natural->w, natural->h};
-  SDL_FreeSurface(natural);
-  return size;
 }
 
 }  // namespace
@@ -70,17 +93,27 @@ TextureResult Texture::Load(const std::string& path, float svg_scale) {
   if (file == nullptr) return {nullptr, Status::Error(SdlError("cannot open " + path))};
   SDL_Surface* loaded = nullptr;
   float scale = 1.0f;
-  if (IMG_isSVG(file) && svg_scale > 0 && svg_scale != 1.0f) {
-    // The document's own size first (from its attributes, or else from a raster of it at that
-    // size), then a raster of the wanted size.
-    std::optional<SvgSize> natural = NaturalSize(file);
-    if (natural) {
-      const int w = std::max(1, static_cast<int>(std::lround(natural->width * svg_scale)));
-      const int h = std::max(1, static_cast<int>(std::lround(natural->height * svg_scale)));
-      scale = static_cast<float>(w) / static_cast<float>(natural->width);
-      SDL_RWseek(file, 0, RW_SEEK_SET);
-      loaded = IMG_LoadSizedSVG_RW(file, w, h);
+  std::optional<SvgSize> natural;
+  if (IMG_isSVG(file)) {
+    std::string problem;
+    natural = SvgSizeOf(file, problem);
+    if (problem.empty()) problem = SvgSizeProblem(natural, svg_scale);
+    if (!problem.empty()) {
+      SDL_RWclose(file);
+      return {nullptr, Status::Error("cannot use picture " + path + ": " + problem)};
     }
+  }
+  if (natural && svg_scale > 0 && svg_scale != 1.0f) {
+    // Rasterised once, at the wanted size: the document's own size is the rasteriser's, which
+    // rounds it up to whole pixels.
+    const int natural_w =
+        std::max(1, static_cast<int>(std::ceil(static_cast<float>(natural->width))));
+    const int natural_h =
+        std::max(1, static_cast<int>(std::ceil(static_cast<float>(natural->height))));
+    const int w = std::max(1, static_cast<int>(std::lround(natural_w * svg_scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(natural_h * svg_scale)));
+    scale = static_cast<float>(w) / static_cast<float>(natural_w);
+    loaded = IMG_LoadSizedSVG_RW(file, w, h);
   } else {
     loaded = IMG_Load_RW(file, 0);
   }
