@@ -2,13 +2,14 @@
 // without network. The bytes moved are the service's own count of the bodies it sent.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {readdirSync, readFileSync, writeFileSync, mkdtempSync, copyFileSync, rmSync} from 'node:fs';
+import {copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {test} from 'node:test';
 import {PNG} from 'pngjs';
 
-import {copyOfWeb, loaded, openGame, root, shared, startService, waitFor, webDir} from './phone.mjs';
+import {copyOfWeb, loaded, openGame, packagedNames, root, shared, startService, waitFor,
+        webDir} from './phone.mjs';
 
 const programFiles = ['farm.js', 'farm.wasm', 'farm.data'];
 const megabytes = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
@@ -17,8 +18,7 @@ const pageFiles = (requests) => requests.filter((r) => r.method === 'GET');
 
 // The packaged name of one of the program's files ("farm.<hash>.wasm").
 function packaged(dir, name) {
-  const [stem, ext] = name.split('.');
-  const found = readdirSync(dir).filter((f) => new RegExp(`^${stem}\\.[0-9a-f]{16}\\.${ext}$`).test(f));
+  const found = packagedNames(dir, name);
   assert.equal(found.length, 1, `one packaged ${name} in ${dir}: ${found}`);
   return found[0];
 }
@@ -58,7 +58,9 @@ test('a first visit moves the compressed files, a reload nothing but answers wit
                 `(the program's three files are ${megabytes(plain)} uncompressed)`);
     // Each file once: the worker's copies came from the browser's cache.
     const counts = {};
-    for (const r of first.filter((r) => r.status === 200)) counts[r.path] = (counts[r.path] || 0) + 1;
+    for (const r of first.filter((r) => r.status === 200)) {
+      counts[r.path] = (counts[r.path] || 0) + 1;
+    }
     for (const name of programFiles) {
       assert.equal(counts['/' + packaged(webDir, name)], 1, `${name} downloaded once`);
     }
@@ -107,8 +109,10 @@ test('a bar shows the download from the first moment, then the game shows its lo
     const state = await waitFor(page, 'the game\'s loading screen', (s) => s.hud?.loading > 0.99);
     assert.equal(state.hud.loadingCatchesInput, true);
     const bar = await page.evaluate(() => window.farmBar);
-    const downloading = bar.filter((b) => b.shown && !b.programRuns && b.label === 'Загрузка...');
-    assert.ok(downloading.length >= 5, `the bar was seen during the download: ${JSON.stringify(bar)}`);
+    const downloading =
+        bar.filter((b) => b.shown && !b.programRuns && b.label === 'Загрузка...');
+    assert.ok(downloading.length >= 5,
+              `the bar was seen during the download: ${JSON.stringify(bar)}`);
     assert.equal(downloading[0].width, 0, 'it starts empty, before any byte');
     assert.match(downloading[0].figures, /^0,0 из 4,3 МБ$/);
     const widths = downloading.map((b) => b.width);
@@ -155,7 +159,8 @@ test('the manifest makes the page an installable app with icons drawn from the g
       // The game's art: the grass of its plot and the gold of its wheat are in the picture.
       const colours = new Set();
       for (let i = 0; i < png.data.length; i += 4) {
-        colours.add((png.data[i] >> 4) * 256 + (png.data[i + 1] >> 4) * 16 + (png.data[i + 2] >> 4));
+        const [r, g, b] = png.data.subarray(i, i + 3);
+        colours.add((r >> 4) * 256 + (g >> 4) * 16 + (b >> 4));
       }
       const has = (r, g, b) => colours.has((r >> 4) * 256 + (g >> 4) * 16 + (b >> 4));
       assert.ok(has(0x7c, 0xc2, 0x57), `${icon.src} shows the plot's grass`);
@@ -195,7 +200,9 @@ test('without network the kept page opens the game, which says it is not connect
 // A new build: the same program with a changed script, packaged again into the served folder.
 function packageNewBuild(web) {
   const program = mkdtempSync(path.join(os.tmpdir(), 'farm-program-'));
-  for (const name of programFiles) copyFileSync(path.join(web, packaged(web, name)), path.join(program, name));
+  for (const name of programFiles) {
+    copyFileSync(path.join(web, packaged(web, name)), path.join(program, name));
+  }
   writeFileSync(path.join(program, 'farm.js'),
                 readFileSync(path.join(program, 'farm.js'), 'utf8') + '\n// the next build\n');
   const run = spawnSync('python3', [path.join(root, 'scripts/package-web.py'), program, web],

@@ -2,11 +2,12 @@
 // its loading bar, with a button that tries again; what the program said reaches the console
 // as errors.
 import assert from 'node:assert/strict';
-import {readdirSync, renameSync} from 'node:fs';
+import {renameSync} from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {copyOfWeb, loaded, openGame, shared, startService, waitFor} from './phone.mjs';
+import {copyOfWeb, loaded, openGame, packagedNames, shared, startService,
+        waitFor} from './phone.mjs';
 
 const the = shared({service: false});
 
@@ -26,20 +27,25 @@ async function failurePage(page) {
 // Moves the packaged file of `name` (and its compressed copies) out of the served folder, and
 // back again.
 function hide(dir, name) {
-  const [stem, ext] = name.split('.');
-  const moved = readdirSync(dir).filter((f) => new RegExp(`^${stem}\\.[0-9a-f]{16}\\.${ext}`).test(f));
+  const moved = packagedNames(dir, name, {copies: true});
   assert.ok(moved.length > 0, `${name} is in ${dir}`);
-  for (const f of moved) renameSync(path.join(dir, f), path.join(dir, f + '.away'));
-  return () => { for (const f of moved) renameSync(path.join(dir, f + '.away'), path.join(dir, f)); };
+  const move = (from, to) => {
+    for (const f of moved) renameSync(path.join(dir, f + from), path.join(dir, f + to));
+  };
+  move('', '.away');
+  return () => move('.away', '');
 }
 
 const failures = [
-  {what: 'farm.wasm missing', hide: 'farm.wasm', says: /не отдал файл farm\.wasm \(ответ 404\)/},
-  {what: 'farm.data missing', hide: 'farm.data', says: /не отдал файл farm\.data \(ответ 404\)/},
+  {what: 'farm.wasm missing', hide: 'farm.wasm',
+   says: /не отдал файл farm\.wasm \(ответ 404\)/},
+  {what: 'farm.data missing', hide: 'farm.data',
+   says: /не отдал файл farm\.data \(ответ 404\)/},
   {what: 'no WebAssembly', says: /нет WebAssembly/,
    before: () => { delete window.WebAssembly; }},
   // Every request for more memory refused, as on a phone that has none to give.
-  {what: 'out of memory', says: /не хватило памяти/, consoleSays: /^farm: .*[Oo]ut of memory/,
+  {what: 'out of memory', says: /не хватило памяти/,
+   consoleSays: /^farm: .*[Oo]ut of memory/,
    before: () => {
      WebAssembly.Memory.prototype.grow = () => {
        throw new RangeError('WebAssembly.Memory.grow(): Maximum memory size exceeded');

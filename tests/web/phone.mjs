@@ -1,7 +1,7 @@
 // What the browser tests share: the storage service serving the page, headless Chromium in the
 // emulation of a 20:9 phone held in landscape, and the game's own state dump read from the page.
 import {spawn} from 'node:child_process';
-import {cpSync, existsSync, mkdtempSync, rmSync} from 'node:fs';
+import {cpSync, existsSync, mkdtempSync, readdirSync, rmSync} from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -100,6 +100,14 @@ export async function startService({web = webDir} = {}) {
   };
 }
 
+// The files of `dir` that stand for the program's `name` ("farm.wasm"): its packaged name with
+// the content hash ("farm.<hash>.wasm") and, when `copies`, its compressed copies too.
+export function packagedNames(dir, name, {copies = false} = {}) {
+  const [stem, ext] = name.split('.');
+  const pattern = new RegExp(`^${stem}\\.[0-9a-f]{16}\\.${ext}${copies ? '(\\.br|\\.gz)?' : ''}$`);
+  return readdirSync(dir).filter((f) => pattern.test(f));
+}
+
 // A copy of the page's files that a test may change; removed with `remove()`.
 export function copyOfWeb() {
   const dir = mkdtempSync(path.join(os.tmpdir(), 'farm-web-files-'));
@@ -170,7 +178,8 @@ export async function waitFor(page, what, test, ms = 30000) {
     if (last !== null && test(last)) return last;
     await new Promise((r) => setTimeout(r, 100));
   }
-  throw new Error(`timed out waiting for ${what}; last dump: ${JSON.stringify(last)?.slice(0, 2000)}`);
+  const shown = JSON.stringify(last)?.slice(0, 2000);
+  throw new Error(`timed out waiting for ${what}; last dump: ${shown}`);
 }
 
 // The game has loaded and its loading screen has faded.

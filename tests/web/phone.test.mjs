@@ -32,7 +32,9 @@ test('a phone plays the game: the plot, the shop, a bed placed and kept across a
      async () => {
   const saveLines = [];
   const {page, problems} = await openGame(the.browser, the.service.url, (fresh) => {
-    fresh.on('console', (m) => { if (/^Storage: .*save/.test(m.text())) saveLines.push(m.text()); });
+    fresh.on('console', (m) => {
+      if (/^Storage: .*save/.test(m.text())) saveLines.push(m.text());
+    });
   });
   let state = await waitFor(page, 'the game to load', loaded, 60000);
   assert.equal(state.persistence?.loaded, true, 'the game-loaded event came');
@@ -73,7 +75,8 @@ test('a phone plays the game: the plot, the shop, a bed placed and kept across a
   assert.deepEqual(new Set(posts.slice(0, download)), new Set(['/api/user_storage/write_data 200']),
                    posts.join(', '));
   for (const line of saveLines) {
-    assert.match(line, /^Storage: no answer to the save \(.*sent again as a beacon, whose answer can't be read\)\)$/);
+    assert.match(line, new RegExp('^Storage: no answer to the save \\(.*' +
+                                  "sent again as a beacon, whose answer can't be read\\)\\)$"));
   }
   assert.equal(state.persistence?.loaded, true);
   assert.equal(beds(state).length, 1, 'the bed came back from the save');

@@ -56,12 +56,14 @@ async function turn(page, shape) {
 }
 
 test('held upright, the phone plays the game: the plot, the shop and a bed placed', async () => {
-  const {page, problems} = await openGame(the.browser, the.service.url, (fresh) => fresh.emulate(portraitPhone));
+  const {page, problems} =
+      await openGame(the.browser, the.service.url, (fresh) => fresh.emulate(portraitPhone));
   let state = await waitFor(page, 'the game to load', loaded, 60000);
   assert.deepEqual(await frameSize(page), {width: 1080, height: 2400});
   const shot = await screenshot(page);
   const [r, g, b] = shot.at(540, 1200);
-  assert.ok(g > r && g > b && g > 120, `grass in the middle of the upright frame, not ${[r, g, b]}`);
+  assert.ok(g > r && g > b && g > 120,
+            `grass in the middle of the upright frame, not ${[r, g, b]}`);
   const shop = state.widgets.find((w) => w.name === 'ShopB');
   assert.ok(shop.rect[0] + shop.rect[2] <= 1080 && shop.rect[1] + shop.rect[3] <= 2400,
             `the shop button is on the upright screen: ${shop.rect}`);
@@ -81,7 +83,8 @@ test('turning the phone mid-game keeps the view on what was in the middle of it'
   await drag(page, [500, 220], [380, 170]);
   await new Promise((r) => setTimeout(r, 500));
   const landscape = pointAtMiddle(await dump(page), await frameSize(page));
-  assert.ok(Math.hypot(landscape.x - start.x, landscape.y - start.y) * landscape.pixelsPerUnit > 100,
+  const moved = Math.hypot(landscape.x - start.x, landscape.y - start.y) * landscape.pixelsPerUnit;
+  assert.ok(moved > 100,
             `the drag moved the view: ${JSON.stringify(start)} to ${JSON.stringify(landscape)}`);
 
   await turn(page, portraitPhone);
@@ -119,7 +122,9 @@ test('no control sits under a notch or the rounded corners, and the first tap go
   assert.deepEqual(box, [insets.left, insets.top, frame.width / scale, frame.height / scale]);
   for (const w of state.widgets.filter((w) => w.interactable)) {
     const [x, y, width, height] = w.rect;
-    assert.ok(x >= 0 && y >= 0 && x + width <= frame.width + 0.5 && y + height <= frame.height + 0.5,
+    const inside = x >= 0 && y >= 0 && x + width <= frame.width + 0.5 &&
+                   y + height <= frame.height + 0.5;
+    assert.ok(inside,
               `${w.path} lies inside the safe area: ${w.rect}`);
   }
   // The insets show the page, not the game: the notch's side is plain page green.

@@ -24,7 +24,10 @@ function nativeStart() {
   try {
     const script = path.join(dir, 'start.json');
     writeFileSync(script, JSON.stringify({steps: [
-      {do: 'wait', until: 'loaded', seconds: 30}, {do: 'dump', file: 'loaded.json'}, {do: 'quit'}]}));
+      {do: 'wait', until: 'loaded', seconds: 30},
+      {do: 'dump', file: 'loaded.json'},
+      {do: 'quit'},
+    ]}));
     const run = (clock) => {
       const started = process.hrtime.bigint();
       const result = spawnSync(farm, ['--headless', ...clock, '--size', '2400x1080', '--script',
