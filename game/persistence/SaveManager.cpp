@@ -484,6 +484,9 @@ std::string SaveManager::RestoreRecordElement(const pugi::xml_node& element) {
   if (record == nullptr) return std::string("no record \"") + record_name + "\"";
   Buildable* b = record->objectTemplate.get();
   if (b == nullptr) return std::string("record \"") + record_name + "\" has no template";
+  // The shop names a template's record only once its panel has been shown; a rebuilt object
+  // must keep its record all the same, or the next save writes it without one.
+  b->buildableObject = record;
   BuildingManager* manager = BuildingManager::instance.get();
   if (manager == nullptr) return "no placement controller in the scene";
   engine::Log::Line(b->object().name());
@@ -554,6 +557,7 @@ std::string SaveManager::RestoreAnimal(const pugi::xml_node& element) {
     return std::string("no record \"") + record_name + "\"";
   BuildingManager* manager = BuildingManager::instance.get();
   if (manager == nullptr) return "no placement controller in the scene";
+  record->objectTemplate->buildableObject = record;
   if (!manager->BuildAnimal(*record->objectTemplate, pos, built, end, rotated))
     return "the animal could not be placed";
   return "";
