@@ -114,7 +114,9 @@ test('a bar shows the download from the first moment, then the game shows its lo
     assert.ok(downloading.length >= 5,
               `the bar was seen during the download: ${JSON.stringify(bar)}`);
     assert.equal(downloading[0].width, 0, 'it starts empty, before any byte');
-    assert.match(downloading[0].figures, /^0,0 из 4,3 МБ$/);
+    const total = await page.evaluate(() =>
+        Object.values(window.farmFiles).reduce((sum, file) => sum + file.size, 0));
+    assert.equal(downloading[0].figures, `0,0 из ${(total / 1e6).toFixed(1).replace('.', ',')} МБ`);
     const widths = downloading.map((b) => b.width);
     assert.ok(widths.every((w, i) => i === 0 || w >= widths[i - 1]), `it only grows: ${widths}`);
     assert.ok(new Set(widths.filter((w) => w > 0 && w < 100)).size >= 3,
