@@ -73,7 +73,7 @@ for (const failure of failures) {
       if (!failure.before) {
         // Once the file is back, the button starts the game.
         restore();
-        await page.click('#retry');
+        await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#retry')]);
         await waitFor(page, 'the game after trying again', loaded, 60000);
         assert.equal(await page.evaluate(() => window.farmFailure), undefined);
       }
@@ -108,7 +108,7 @@ test('a crash during play replaces the frozen game with the failure page', async
     assert.ok(problems.some((p) => /the graphics device is gone/.test(p)), `${problems}`);
 
     // Trying again starts the game afresh from the save.
-    await page.click('#retry');
+    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#retry')]);
     await waitFor(page, 'the game after trying again', loaded, 60000);
   } finally {
     await service.stop();
