@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Appended: GCC 12's optimiser reports "'" + a temporary as an overlapping copy.
 std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
+  return std::string("'").append(path.string()).append("'");
 }
 
 std::string ReadFile(const fs::path& file) {
