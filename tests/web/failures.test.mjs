@@ -101,6 +101,11 @@ test('a crash during play replaces the frozen game with the failure page', async
         }
       }
     });
+    // A frame in which nothing changed draws nothing: a finger moving the view makes the next
+    // frame draw.
+    await page.touchscreen.touchStart(400, 180);
+    await page.touchscreen.touchMove(440, 190);
+    await page.touchscreen.touchEnd();
     const shown = await failurePage(page);
     assert.match(shown.what, /Игра остановилась из-за ошибки/);
     assert.match(shown.detail, /the graphics device is gone/);

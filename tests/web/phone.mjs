@@ -150,7 +150,7 @@ export async function launchBrowser() {
 }
 
 // A page of the game in phone emulation; `problems` collects console errors and page errors.
-// `prepare` may set the page up before it goes to `url`.
+// `prepare` may set the page up before it goes to `url` (see withPreferences).
 export async function openGame(browser, url, prepare = async () => {}) {
   const page = await browser.newPage();
   await page.emulate(phone);
@@ -160,6 +160,28 @@ export async function openGame(browser, url, prepare = async () => {}) {
   page.on('pageerror', (e) => problems.push(e.message));
   await page.goto(url, {waitUntil: 'load'});
   return {page, problems};
+}
+
+// An openGame preparation that puts `preferences` (the game's preferences store, such as
+// {Token: ...}) in the page's local storage before it starts.
+export function withPreferences(preferences) {
+  return (page) => page.evaluateOnNewDocument((text) => {
+    window.localStorage.setItem('farm.preferences', text);
+  }, JSON.stringify(preferences));
+}
+
+// A new player's token on the service at `url`, with `document` as the player's saved game.
+export async function storeGame(url, document) {
+  const post = async (path, form) => {
+    const answer = await fetch(new URL(`api/user_storage/${path}`, url),
+                               {method: 'POST', body: new URLSearchParams(form)});
+    if (!answer.ok) throw new Error(`${path}: ${answer.status}`);
+    return answer.text();
+  };
+  const token = await post('new_user', {});
+  await post('new_key', {token, key: 'Data'});
+  await post('write_data', {token, key: 'Data', data: document});
+  return token;
 }
 
 // The game's state dump, as the scripted runs of the desktop program write it.
