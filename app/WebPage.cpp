@@ -58,6 +58,21 @@ EM_JS(void, FarmTellPageFailed, (const char* kind, const char* what), {
   if (Module.farmFailed) Module.farmFailed(UTF8ToString(kind), UTF8ToString(what));
 });
 
+// From the moment the page starts closing (before the game's own handlers, which save), its
+// posts can't wait for their answers and go as beacons (engine/platform/HttpClientWeb.cpp). A
+// page the browser kept and shows again is open again.
+EM_JS(void, FarmWatchPageClosing, (), {
+  function closing() {
+    Module.farmPageClosing = true;
+  }
+  function open() {
+    Module.farmPageClosing = false;
+  }
+  window.addEventListener("beforeunload", closing, true);
+  window.addEventListener("pagehide", closing, true);
+  window.addEventListener("pageshow", open, true);
+});
+
 void TellPageFailed(const char* kind, const std::string& what) {
   std::cerr << "farm: " << what << "\n";
   FarmTellPageFailed(kind, what.c_str());
@@ -117,6 +132,7 @@ int RunInPage(Options options) {
   options.width = EM_ASM_INT({ return Module.canvas.clientWidth || window.innerWidth; });
   options.height = EM_ASM_INT({ return Module.canvas.clientHeight || window.innerHeight; });
   engine::Log::SetSink(std::make_unique<ConsoleLogSink>());
+  FarmWatchPageClosing();
   std::string error;
   Page& page = ThePage();
   try {

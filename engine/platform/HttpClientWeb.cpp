@@ -1,7 +1,9 @@
 // Form posts in the browser build: a synchronous XMLHttpRequest, so the game waits for the
 // answer as it does on the desktop. Addresses may be relative to the page ("/api/..."). A page
-// being closed refuses to wait; then the post is sent as a beacon, which most likely arrives
-// but whose answer can't be read, so it counts as a request with no answer.
+// being closed (the page marks it in Module.farmPageClosing) refuses to wait; then the post is
+// sent as a beacon, which most likely arrives but whose answer can't be read, so it counts as a
+// request with no answer. A post that fails while the page stays open is a failure alone, as on
+// the desktop: sent again as a beacon it could arrive later, unseen, behind the game's own retry.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -30,7 +32,7 @@ EM_JS(int, FarmPostForm, (const char* url, const char* body, char** body_out), {
     status = 0;
     text = String(e);
     // A page being closed may not wait for answers; the post still goes, unanswered.
-    if (navigator.sendBeacon) {
+    if (Module.farmPageClosing && navigator.sendBeacon) {
       const form = new Blob([UTF8ToString(body)], {
         type:
           "application/x-www-form-urlencoded"
