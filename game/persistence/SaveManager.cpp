@@ -5,6 +5,7 @@
 
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/GameLock.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Network.hpp"
 #include "engine/platform/Preferences.hpp"
@@ -38,6 +39,19 @@ constexpr std::string_view kNoGameYet = "json ready";
 
 bool IsRecordElement(std::string_view name) {
   return name == "BuildableObject" || name == "Plant" || name == "Building";
+}
+
+bool IsObjectElement(std::string_view name) {
+  return IsRecordElement(name) || name == "Animal" || name == "Decoraion" || name == "Tree";
+}
+
+bool IsCellElement(std::string_view name) {
+  return name == "Item" || name == "FromShop";
+}
+
+void AppendKept(pugi::xml_node data,
+                const std::vector<std::shared_ptr<const pugi::xml_document>>& kept) {
+  for (const auto& element : kept) data.append_copy(element->first_child());
 }
 
 // Attribute readers for the rebuild: each sets `error` (once) when the value can't be used.
@@ -139,7 +153,10 @@ void SaveManager::RemoveObject(Buildable* build) {
 }
 
 void SaveManager::OnGameLoaded() {
+  if (game_loaded_) return;
   game_loaded_ = true;
+  last_save_at_ = scene().time().time;
+  CallLater(kAutoSaveSeconds, &SaveManager::AutoSave);
   if (save_pending_) Save();
 }
 
@@ -175,7 +192,32 @@ void SaveManager::ShowError(bool show) {
 
 // ---- Start.
 
+bool SaveManager::GameLockHeld() {
+  const auto* lock = scene().Service<engine::GameLock>();
+  if (lock == nullptr) return true;
+  switch (lock->state()) {
+    case engine::GameLock::State::Held:
+      return true;
+    case engine::GameLock::State::Pending:
+      // The browser answers within a moment.
+      CallLater(0.1f, &SaveManager::Starting);
+      return false;
+    case engine::GameLock::State::HeldElsewhere:
+      break;
+  }
+  if (!other_game_) {
+    other_game_ = true;
+    engine::Log::Line(
+        "Storage: another game on this device holds the farm; nothing is loaded "
+        "or saved");
+    if (UIManager* ui = UIManager::ui.get())
+      ui->OtherGameWarn(true, engine::GameLock::HeldElsewhereText());
+  }
+  return false;
+}
+
 void SaveManager::Starting() {
+  if (!GameLockHeld()) return;
   if (!engine::Network::Reachable()) {
     ShowNotConnected(true);
     CallLater(1, &SaveManager::Starting);
@@ -265,7 +307,7 @@ void SaveManager::Load() {
 // ---- Saving.
 
 bool SaveManager::SaveAllowed() const {
-  return !Token.empty() && game_loaded_ && !load_failed_;
+  return !Token.empty() && game_loaded_ && !load_failed_ && !other_game_;
 }
 
 std::string SaveManager::BuildDocument() const {
@@ -276,37 +318,91 @@ std::string SaveManager::BuildDocument() const {
   if (QuestManager::qm != nullptr) QuestManager::qm->GetElement(data);
   if (const InventoryManager* inventory = InventoryManager::instance.get())
     inventory->GetElement(data);
+  AppendKept(data, kept_cells_);
   for (const engine::Ref<Buildable>& b : buildables) {
-    if (b) b->GetElement(data);
+    if (!b) continue;
+    // Without its record an object could never be rebuilt: an element with an empty record
+    // name is refused by every later start.
+    if (b->buildableObject == nullptr) {
+      engine::Log::Line("Saving: \"" + b->object().name() +
+                        "\" has no catalogue record and is left out");
+      continue;
+    }
+    b->GetElement(data);
   }
+  AppendKept(data, kept_objects_);
   return PrintSaveDocument(document);
+}
+
+std::size_t SaveManager::keptElements() const {
+  return kept_cells_.size() + kept_objects_.size();
 }
 
 void SaveManager::Save() {
   if (!SaveAllowed()) {
-    // After a failed download nothing may replace the remote save with a fresh game.
-    if (!load_failed_) save_pending_ = true;
+    // After a failed download nothing may replace the remote save with a fresh game, and a
+    // game that another one holds never saves.
+    if (!load_failed_ && !other_game_) save_pending_ = true;
     return;
   }
   saveString = BuildDocument();
-  save_pending_ = true;
-  // A document that could not be rebuilt whole is kept before the first save drops its rest.
-  bool done = unsaved_download_.empty() || Upload(kKeptKey, unsaved_download_);
-  if (done) {
-    unsaved_download_.clear();
-    done = Upload(kDataKey, saveString);
-  }
-  if (done) {
-    save_pending_ = false;
-  } else if (!retry_scheduled_) {
-    retry_scheduled_ = true;
-    CallLater(kSaveRetrySeconds, &SaveManager::RetrySave);
-  }
+  save_pending_ = !UploadGame(saveString);
+  if (save_pending_) ScheduleRetry();
+}
+
+void SaveManager::ScheduleRetry() {
+  if (retry_scheduled_) return;
+  retry_scheduled_ = true;
+  CallLater(kSaveRetrySeconds, &SaveManager::RetrySave);
 }
 
 void SaveManager::RetrySave() {
   retry_scheduled_ = false;
   if (save_pending_) Save();
+}
+
+// "Changed" is the printed document differing from the one the service last took: a crop's
+// time left moves on while it grows, so a growing farm saves every half minute and a farm at
+// rest never does.
+void SaveManager::AutoSave() {
+  const double since = scene().time().time - last_save_at_;
+  if (since + 1e-3 < kAutoSaveSeconds) {
+    CallLater(static_cast<float>(kAutoSaveSeconds - since), &SaveManager::AutoSave);
+    return;
+  }
+  CallLater(kAutoSaveSeconds, &SaveManager::AutoSave);
+  // A failed save is already tried again on its own schedule.
+  if (save_pending_ || !SaveAllowed()) return;
+  std::string document = BuildDocument();
+  if (document == saved_document_) {
+    last_save_at_ = scene().time().time;
+    return;
+  }
+  saveString = std::move(document);
+  save_pending_ = !UploadGame(saveString);
+  if (save_pending_) ScheduleRetry();
+}
+
+bool SaveManager::UploadGame(const std::string& document) {
+  last_save_at_ = scene().time().time;
+  if (!engine::Network::Reachable()) {
+    // No request that can only wait for its time-out.
+    engine::Log::Line("Storage: no network, the save waits");
+    ShowNotConnected(true);
+    return false;
+  }
+  // A document that could not be rebuilt whole is kept before the first save drops its rest.
+  if (!unsaved_download_.empty()) {
+    if (!Upload(kKeptKey, unsaved_download_)) return false;
+    unsaved_download_.clear();
+  }
+  if (!Upload(kDataKey, document)) return false;
+  saved_document_ = document;
+  ++uploads_;
+  // The save got through: whatever an earlier failed one showed goes.
+  ShowNotConnected(false);
+  ShowError(false);
+  return true;
 }
 
 bool SaveManager::Upload(const char* key, const std::string& document) {
@@ -315,6 +411,7 @@ bool SaveManager::Upload(const char* key, const std::string& document) {
     const SaveAnswer made = Post(newKey, {{"token", Token}, {"key", key}});
     if (!made.Arrived()) {
       engine::Log::Line("Storage: no answer to the new key request (" + made.text + ")");
+      ShowNotConnected(true);
       return false;
     }
     if (!ErrorCheck(made.text)) return false;
@@ -323,6 +420,7 @@ bool SaveManager::Upload(const char* key, const std::string& document) {
   const SaveAnswer written = Post(writeData, {{"token", Token}, {"key", key}, {"data", document}});
   if (!written.Arrived()) {
     engine::Log::Line("Storage: the save did not reach the service (" + written.text + ")");
+    ShowNotConnected(true);
     return false;
   }
   if (!ErrorCheck(written.text)) return false;
@@ -373,8 +471,13 @@ engine::Routine SaveManager::Loader(std::string file) {
     }
     const std::string why = Restore(element);
     if (!why.empty()) {
-      skipped = true;
-      engine::Log::Line(std::string("Loading: skipped \"") + element.name() + "\": " + why);
+      if (Keep(element)) {
+        engine::Log::Line(std::string("Loading: kept \"") + element.name() +
+                          "\" as it was read: " + why);
+      } else {
+        skipped = true;
+        engine::Log::Line(std::string("Loading: skipped \"") + element.name() + "\": " + why);
+      }
     }
     ++elements_done_;
     ShowProgress();
@@ -391,6 +494,25 @@ void SaveManager::ShowProgress() {
     LoadingT->text =
         "Загрузка... " + std::to_string(elements_done_) + " из " + std::to_string(elements_total_);
   }
+}
+
+bool SaveManager::Keep(const pugi::xml_node& element) {
+  const std::string_view name = element.name();
+  auto* kept = IsObjectElement(name) ? &kept_objects_
+               : IsCellElement(name) ? &kept_cells_
+                                     : nullptr;
+  if (kept == nullptr) return false;
+  auto copy = std::make_shared<pugi::xml_document>();
+  copy->append_copy(element);
+  kept->push_back(std::move(copy));
+  return true;
+}
+
+void SaveManager::AdoptRecord(const BuildableObject& record) {
+  Buildable* made = buildables.empty() ? nullptr : buildables.back().get();
+  if (made == nullptr || made->buildableObject != nullptr) return;
+  made->buildableObject = &record;
+  made->set_objectName(record.Name);
 }
 
 const BuildableObject* SaveManager::FindRecord(std::string_view name) const {
@@ -412,7 +534,15 @@ bool SaveManager::FreeBedAt(engine::Vec2 point) const {
 
 std::string SaveManager::Restore(const pugi::xml_node& element) {
   const std::string_view name = element.name();
-  if (IsRecordElement(name)) return RestoreRecordElement(element);
+  if (IsObjectElement(name)) {
+    const std::string why = IsRecordElement(name) ? RestoreRecordElement(element)
+                            : name == "Animal"    ? RestoreAnimal(element)
+                                                  : RestorePlain(element);
+    if (!why.empty()) return why;
+    // The element named its record, or it could not have been rebuilt.
+    AdoptRecord(*FindRecord(element.attribute("BuildableObject").value()));
+    return "";
+  }
   if (name == "PlayerStats") {
     if (PlayerStats::ps == nullptr) return "no player stats in the scene";
     ElementReader read(element);
@@ -440,8 +570,6 @@ std::string SaveManager::Restore(const pugi::xml_node& element) {
     if (inventory->Objects.size() == before) return "no such item";
     return "";
   }
-  if (name == "Animal") return RestoreAnimal(element);
-  if (name == "Decoraion" || name == "Tree") return RestorePlain(element);
   return "not an element of the game";
 }
 

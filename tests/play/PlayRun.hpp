@@ -54,4 +54,7 @@ class PlayRun {
 // Whether `bytes` start with the PNG signature.
 bool IsPng(const std::string& bytes);
 
+// The whole of a file; empty when it is missing.
+std::string FileText(const std::filesystem::path& file);
+
 }  // namespace farm::play

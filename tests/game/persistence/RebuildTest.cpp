@@ -1,6 +1,7 @@
 // The rebuild of a downloaded document: its pacing, the elements it restores, the ones it
-// can't read (skipped, with the document kept before the first save drops them), and the
-// time-out that keeps a silent service from holding the game for good.
+// can't read (the player's belongings written back as read, anything else skipped with the
+// document kept before the first save drops it), and the time-out that keeps a silent service
+// from holding the game for good.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -65,58 +66,78 @@ TEST(Rebuild, ARecordElementTakesThreeFramesAndTwoBedsOfOneRecordComeBackAsTwo) 
   EXPECT_EQ(game.save->buildables[1]->Position, (engine::Vec2{-2, 1.5f}));
 }
 
-// Each of these can't be read: it is skipped with a log line, and everything else comes back.
-TEST(Rebuild, UnreadableElementsAreSkippedAndTheDownloadIsKeptBeforeTheFirstSave) {
-  StorageProcess service;
-  SaveScene game(service.address);
-  const std::string document =
-      Document(std::string(kStats) +
-               "<Building BuildableObject=\"Bakery\" BuildedTime=\"yesterday\" "
-               "EndTime=\"2019-05-14T13:40:12+03:00\" X=\"4\" Y=\"0.5\" />"
-               "<BuildableObject BuildableObject=\"Shed\" X=\"0\" Y=\"0\" />"
-               "<Barn />"
-               "<Plant BuildableObject=\"Wheat\" PlantedTime=\"14.05.2019 13:40:00\" "
-               "EndTime=\"14.05.2019 13:50:00\" TimeLeftDT=\"01.01.0001 0:04:35\" "
-               "SproutTime=\"14.05.2019 13:45:00\" MatureTime=\"14.05.2019 13:50:00\" "
-               "DryTime=\"14.05.2019 14:00:00\" PX=\"5\" PY=\"5\" />"
-               "<Decoraion BuildableObject=\"Flowers\" Y=\"1\" />"
-               "<Animal BuildableObject=\"Cow\" BuildedTime=\"2019-05-14T13:31:02+03:00\" "
-               "EndTime=\"2019-05-14T13:41:02+03:00\" Rotated=\"maybe\" X=\"0\" Y=\"0\" />"
-               "<BuildableObject BuildableObject=\"Bed\" X=\"1\" Y=\"1\" />"
-               "<Tree BuildableObject=\"Apple\" X=\"2\" Y=\"-1\" />");
-  game.Start();
-  engine::LogCapture log;
-  EventRecorder loaded(EventsManager::GameLoadedHandler);
-  game.save->StartRoutine(game.save->Loader(document));
-  game.Frames(40);
-  EXPECT_EQ(loaded.count(), 1u);
-  EXPECT_THAT(log.Lines(), ::testing::IsSupersetOf(
-                               {"Loading: skipped \"Building\": bad \"BuildedTime\": \"yesterday\"",
-                                "Loading: skipped \"BuildableObject\": no record \"Shed\"",
-                                "Loading: skipped \"Barn\": not an element of the game",
-                                "Loading: skipped \"Plant\": no free bed at its point",
-                                "Loading: skipped \"Decoraion\": no \"X\"",
-                                "Loading: skipped \"Animal\": bad \"Rotated\": \"maybe\""}));
-  ASSERT_EQ(game.save->buildables.size(), 2u);
-  EXPECT_NE(dynamic_cast<PlantBase*>(game.save->buildables[0].get()), nullptr);
-  EXPECT_NE(dynamic_cast<Tree*>(game.save->buildables[1].get()), nullptr);
-  EXPECT_EQ(game.stats().Level, 4);
+// The player's belongings this run can't rebuild (objects and inventory cells): each is kept
+// with a log line and written back, as it was read, in every later document; everything else
+// comes back. An element that is no belonging is skipped, and the download is kept under its
+// own key before the first save drops it.
+TEST(Rebuild, UnreadableBelongingsAreWrittenBackAsTheyWereRead) {
+  const struct {
+    const char* element;
+    const char* why;
+  } unreadable[] = {
+      {"<Building BuildableObject=\"Bakery\" BuildedTime=\"yesterday\" "
+       "EndTime=\"2019-05-14T13:40:12+03:00\" X=\"4\" Y=\"0.5\" />",
+       "bad \"BuildedTime\": \"yesterday\""},
+      {"<BuildableObject BuildableObject=\"Shed\" X=\"0\" Y=\"0\" />", "no record \"Shed\""},
+      {"<Plant BuildableObject=\"Wheat\" PlantedTime=\"14.05.2019 13:40:00\" "
+       "EndTime=\"14.05.2019 13:50:00\" TimeLeftDT=\"01.01.0001 0:04:35\" "
+       "SproutTime=\"14.05.2019 13:45:00\" MatureTime=\"14.05.2019 13:50:00\" "
+       "DryTime=\"14.05.2019 14:00:00\" PX=\"5\" PY=\"5\" />",
+       "no free bed at its point"},
+      {"<Decoraion BuildableObject=\"Flowers\" Y=\"1\" />", "no \"X\""},
+      {"<Animal BuildableObject=\"Cow\" BuildedTime=\"2019-05-14T13:31:02+03:00\" "
+       "EndTime=\"2019-05-14T13:41:02+03:00\" Rotated=\"maybe\" X=\"0\" Y=\"0\" />",
+       "bad \"Rotated\": \"maybe\""},
+      {"<Tree BuildableObject=\"\" X=\"3\" Y=\"3\" />", "no record \"\""},
+  };
+  std::string elements = kStats;
+  for (const auto& u : unreadable) elements += u.element;
+  elements +=
+      "<Barn />"
+      "<BuildableObject BuildableObject=\"Bed\" X=\"1\" Y=\"1\" />"
+      "<Tree BuildableObject=\"Apple\" X=\"2\" Y=\"-1\" />";
+  const std::string document = Document(elements);
 
-  const std::string token = game.save->Token;
-  game.transport->requests.clear();
-  game.scene().SendPause(true);
-  ASSERT_EQ(game.transport->requests.size(), 3u);
-  EXPECT_EQ(game.transport->requests[0].path, "new_key");
-  EXPECT_EQ(game.transport->requests[0].form[1].second, "DataKept");
-  EXPECT_EQ(game.transport->requests[1].form,
-            (engine::HttpClient::Form{{"token", token}, {"key", "DataKept"}, {"data", document}}));
-  EXPECT_EQ(game.transport->requests[2].form[1].second, "Data");
-  EXPECT_THAT(game.transport->requests[2].form[2].second, HasSubstr("<Tree"));
-  // Kept once: the next save writes the game alone.
-  game.transport->requests.clear();
-  game.scene().SendPause(true);
-  ASSERT_EQ(game.transport->requests.size(), 1u);
-  EXPECT_EQ(game.transport->requests[0].path, "write_data");
+  StorageProcess service;
+  TempFolder preferences;
+  const std::string token = StoredPlayer(service, document);
+  std::string saved;
+  for (const char* start : {"the download", "the document the first start saved"}) {
+    SCOPED_TRACE(start);
+    engine::LogCapture log;
+    SaveScene game(service.address, preferences.path);
+    game.prefs->SetString("Token", token);
+    EventRecorder loaded(EventsManager::GameLoadedHandler);
+    game.Start();
+    game.Frames(60);
+    EXPECT_EQ(loaded.count(), 1u);
+    for (const auto& u : unreadable) {
+      const std::string element = u.element;
+      const std::string name = element.substr(1, element.find(' ') - 1);
+      EXPECT_THAT(log.Lines(),
+                  ::testing::Contains("Loading: kept \"" + name + "\" as it was read: " + u.why));
+    }
+    EXPECT_EQ(game.save->keptElements(), std::size(unreadable));
+    ASSERT_EQ(game.save->buildables.size(), 2u);
+    EXPECT_NE(dynamic_cast<PlantBase*>(game.save->buildables[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<Tree*>(game.save->buildables[1].get()), nullptr);
+    EXPECT_EQ(game.stats().Level, 4);
+
+    game.scene().SendPause(true);
+    saved = StoredValue(service, token, "Data");
+    // The live objects first, then the kept ones in the order read, each once.
+    std::size_t at = saved.find("<Tree BuildableObject=\"Apple\"");
+    ASSERT_NE(at, std::string::npos);
+    for (const auto& u : unreadable) {
+      const std::size_t kept = saved.find(u.element);
+      EXPECT_GT(kept, at) << u.element;
+      EXPECT_EQ(saved.find(u.element, kept + 1), std::string::npos) << u.element;
+      at = kept;
+    }
+    EXPECT_EQ(saved.find("<Barn"), std::string::npos);
+  }
+  // The download held something that was dropped ("Barn"): it was kept under its own key.
+  EXPECT_EQ(StoredValue(service, token, "DataKept"), document);
 }
 
 TEST(Rebuild, ACropComesBackOnTheBedBeforeIt) {
