@@ -1,34 +1,35 @@
 #!/usr/bin/env bash
-# Load test of the storage service: write data and get data with 10 KB documents over 64
-# concurrent connections, on SQLite and on PostgreSQL, next to redis-benchmark against a
-# local Redis as the reference of a plain key-value server: once with every write synced to
-# its append-only file before it is answered (the anchor for durable writes), once in
-# memory. Every write sends a document of its own. Loopback only; every server the script
-# starts is stopped when it ends.
+# Load test of the storage service: write data and get data of the game's own 10 KB save,
+# changed in three places at every write, one player per connection, at 1, 8, 64, 256 and
+# 1,024 connections, on SQLite and on PostgreSQL, next to a local Redis with every write
+# synced to its append-only file before it is answered (appendfsync always, the anchor for
+# durable writes), all driven by the same client (bench/storage_load_client). Prints requests
+# per second, the latency's p50 and p99, and the processor time per request of the server
+# (for PostgreSQL also of the database). Loopback only; every server the script starts is
+# stopped when it ends.
 #
 #   bench/storage_load.sh [BUILD_DIR]      (default build/bench, built in Release if needed)
-#   DURATION=10 ROUNDS=3 CONNECTIONS=64 BACKENDS="sqlite postgresql" bench/storage_load.sh
+#   DURATION=5 ROUNDS=3 COUNTS="1 8 64 256 1024" BACKENDS="sqlite postgresql" bench/storage_load.sh
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
 BUILD_DIR=${1:-build/bench}
-DURATION=${DURATION:-10}
-CONNECTIONS=${CONNECTIONS:-64}
-WRK_THREADS=${WRK_THREADS:-4}
-REDIS_REQUESTS=${REDIS_REQUESTS:-200000}
+DURATION=${DURATION:-5}
+COUNTS=${COUNTS:-1 8 64 256 1024}
 PG_BIN=/usr/lib/postgresql/15/bin
 BACKENDS=${BACKENDS:-sqlite postgresql}
 ROUNDS=${ROUNDS:-3}
 
-for tool in wrk curl redis-server redis-benchmark "$PG_BIN/initdb"; do
+for tool in curl redis-server "$PG_BIN/initdb"; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh)"; exit 1; }
 done
-
-if [ ! -x "$BUILD_DIR/server/farm-storage" ]; then
+if [ ! -x "$BUILD_DIR/server/farm-storage" ] || [ ! -x "$BUILD_DIR/bench/storage_load_client" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF >/dev/null
-  cmake --build "$BUILD_DIR" -j 3 --target farm-storage
+  cmake --build "$BUILD_DIR" -j 3 --target farm-storage storage_load_client
 fi
 STORAGE=$(realpath "$BUILD_DIR/server/farm-storage")
+CLIENT=$(realpath "$BUILD_DIR/bench/storage_load_client")
+MOST=$(tr ' ' '\n' <<<"$COUNTS" | sort -n | tail -1)
 
 # The service's request log goes to memory where there is a tmpfs: appended to a file on the
 # database's file system it would ride along with every sync of the database and measure the
@@ -53,55 +54,77 @@ free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
 }
 
-# Starts farm-storage on DATABASE_URL and sets PORT; the service logs to a file.
-start_storage() {
-  local url=$1 log=$LOGS/storage-$RANDOM.log
-  "$STORAGE" --listen 127.0.0.1:0 --db "$url" --threads "$CONNECTIONS" \
-    --new-users-per-minute 0 2>"$log" >/dev/null &
-  STORAGE_PID=$!
-  PIDS+=("$STORAGE_PID")
-  for _ in $(seq 300); do
-    PORT=$(sed -n 's/.*serving on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$log")
-    [ -n "$PORT" ] && return 0
-    sleep 0.05
-  done
-  echo "farm-storage did not start:"; cat "$log"; exit 1
-}
-
-stop_storage() {
-  kill -TERM "$STORAGE_PID"
-  wait "$STORAGE_PID" || true
-}
-
-# Runs the write and get loads against the service on PORT; prints "name rps p99".
-load_storage() {
-  local name=$1
-  local base=http://127.0.0.1:$PORT tokens=$WORK/tokens-$1
-  : >"$tokens"
-  for _ in $(seq "$CONNECTIONS"); do
-    curl -sf -X POST -H 'Content-Type: application/x-www-form-urlencoded' --data '' \
-      "$base/api/user_storage/new_user" >>"$tokens"
-    echo >>"$tokens"
-  done
-  for mode in write get; do
-    local out
-    out=$(wrk -t "$WRK_THREADS" -c "$CONNECTIONS" -d "${DURATION}s" --timeout 10s \
-      -s bench/storage_load.lua "$base" -- "$mode" "$tokens")
-    read -r _ rps p99 wrong errors <<<"$(grep '^RESULT' <<<"$out")"
-    [ "$wrong" = 0 ] && [ "$errors" = 0 ] || echo "  ($name $mode: $wrong wrong answers, $errors socket errors)"
-    record "$name $mode data" "$rps" "$p99"
-  done
-}
-
 # Each line's figures over the rounds; the table shows their medians.
-declare -A RPS P99
+declare -A FIGURES
 LINES=()
 record() {
-  [ -n "${RPS[$1]:-}" ] || LINES+=("$1")
-  RPS[$1]+="$2 "
-  P99[$1]+="$3 "
+  [ -n "${FIGURES[$1]:-}" ] || LINES+=("$1")
+  FIGURES[$1]+="$2;"
 }
-median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+median() { tr ';' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+column() { tr ';' '\n' | grep . | awk -v c="$1" '{ print $c }' | tr '\n' ';'; }
+
+# Runs the client; records "rps p50 p99 server_us database_us" under NAME.
+measure() {
+  local name=$1
+  shift
+  local out
+  out=$("$CLIENT" --seconds "$DURATION" "$@")
+  read -r _ rps p50 p99 wrong errors server_us database_us _ <<<"$(grep '^RESULT' <<<"$out")"
+  [ "$wrong" = 0 ] && [ "$errors" = 0 ] || echo "  ($name: $wrong wrong answers, $errors errors)"
+  record "$name" "$rps $p50 $p99 $server_us $database_us"
+}
+
+# farm-storage on URL: tokens for every player, then both loads at every count.
+load_storage() {
+  local name=$1 url=$2 database_pid=${3:-0} log=$LOGS/storage-$RANDOM.log
+  "$STORAGE" --listen 127.0.0.1:0 --db "$url" --new-users-per-minute 0 \
+    --max-connections-per-address 0 2>"$log" >/dev/null &
+  local pid=$!
+  PIDS+=("$pid")
+  local port=""
+  for _ in $(seq 300); do
+    port=$(sed -n 's/.*serving on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$log")
+    [ -n "$port" ] && break
+    sleep 0.05
+  done
+  [ -n "$port" ] || { echo "farm-storage did not start:"; cat "$log"; exit 1; }
+  local tokens=$WORK/tokens-$name
+  : >"$tokens"
+  for _ in $(seq "$MOST"); do
+    curl -sf -X POST -H 'Content-Type: application/x-www-form-urlencoded' --data '' \
+      "http://127.0.0.1:$port/api/user_storage/new_user" >>"$tokens"
+    echo >>"$tokens"
+  done
+  for count in $COUNTS; do
+    for mode in write get; do
+      measure "$name $mode data, $count" --port "$port" --protocol http --mode "$mode" \
+        --connections "$count" --tokens "$tokens" --server-pid "$pid" --database-pid "$database_pid"
+    done
+  done
+  kill -TERM "$pid"
+  wait "$pid" || true
+}
+
+load_redis() {
+  local port
+  port=$(free_port)
+  rm -rf "$WORK/redis"
+  mkdir -p "$WORK/redis"
+  redis-server --bind 127.0.0.1 --port "$port" --save '' --dir "$WORK/redis" --maxclients 4096 \
+    --appendonly yes --appendfsync always >"$WORK/redis.log" &
+  local pid=$!
+  PIDS+=("$pid")
+  for _ in $(seq 100); do redis-cli -p "$port" ping >/dev/null 2>&1 && break; sleep 0.05; done
+  for count in $COUNTS; do
+    for mode in write get; do
+      measure "redis $mode, $count" --port "$port" --protocol redis --mode "$mode" \
+        --connections "$count" --server-pid "$pid"
+    done
+  done
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
 
 if [[ " $BACKENDS " == *" postgresql "* ]]; then
   mkdir -p "$WORK/pg"
@@ -110,65 +133,45 @@ if [[ " $BACKENDS " == *" postgresql "* ]]; then
   PG_PORT=$(free_port)
   as_postgres "$PG_BIN/pg_ctl" -D "$WORK/pg/data" -w -l "$WORK/pg/log" \
     -o "-k $WORK/pg -p $PG_PORT -c listen_addresses= -c max_connections=200" start >/dev/null
+  PG_PID=$(head -1 "$WORK/pg/data/postmaster.pid")
 fi
-
-# Runs redis-benchmark SET and GET (10 KB values, a random key of 100,000 per request)
-# against a Redis started with the given options; NAME labels the lines.
-load_redis() {
-  local name=$1
-  shift
-  local port
-  port=$(free_port)
-  rm -rf "$WORK/redis-$name"
-  mkdir -p "$WORK/redis-$name"
-  redis-server --bind 127.0.0.1 --port "$port" --save '' --dir "$WORK/redis-$name" "$@" \
-    >"$WORK/redis-$name.log" &
-  local pid=$!
-  PIDS+=("$pid")
-  for _ in $(seq 100); do redis-cli -p "$port" ping >/dev/null 2>&1 && break; sleep 0.05; done
-  while IFS=, read -r test rps _avg _min _p50 _p95 p99 _max; do
-    test=${test//\"/}; rps=${rps//\"/}; p99=${p99//\"/}
-    [ "$test" = test ] && continue
-    record "redis $name $test" "$(printf '%.0f' "$rps")" "$p99"
-  done < <(redis-benchmark -h 127.0.0.1 -p "$port" -t set,get -d 10240 -r 100000 \
-    -c "$CONNECTIONS" -n "$REDIS_REQUESTS" --csv)
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-}
 
 # The rounds take turns, so that other work on the machine weighs on every line alike.
 for round in $(seq "$ROUNDS"); do
   if [[ " $BACKENDS " == *" sqlite "* ]]; then
     echo "round $round: farm-storage on SQLite (WAL, synchronous=FULL)..."
-    start_storage "sqlite:$WORK/storage-$round.sqlite"
-    load_storage sqlite
-    stop_storage
+    load_storage sqlite "sqlite:$WORK/storage-$round.sqlite"
   fi
   if [[ " $BACKENDS " == *" postgresql "* ]]; then
-    echo "round $round: farm-storage on PostgreSQL 15 (default durability: synchronous_commit=on)..."
-    start_storage "postgresql:///postgres?host=$WORK/pg&port=$PG_PORT&user=farm"
-    load_storage postgresql
-    stop_storage
+    echo "round $round: farm-storage on PostgreSQL 15 (synchronous_commit=on)..."
+    load_storage postgresql "postgresql:///postgres?host=$WORK/pg&port=$PG_PORT&user=farm" "$PG_PID"
   fi
   echo "round $round: Redis with appendfsync always (every write synced before its answer)..."
-  load_redis durable --appendonly yes --appendfsync always
-  echo "round $round: Redis in memory (no persistence)..."
-  load_redis memory --appendonly no
+  load_redis
 done
-if [[ " $BACKENDS " == *" postgresql "* ]]; then
-  as_postgres "$PG_BIN/pg_ctl" -D "$WORK/pg/data" -m fast -w stop >/dev/null
-fi
 
 echo
-echo "10 KB documents, $CONNECTIONS connections, ${DURATION}s per farm-storage run, $(nproc) cores, medians of $ROUNDS rounds"
-printf '%-28s %12s %14s\n' "load" "requests/s" "p99 latency ms"
+echo "the game's 10 KB save, ${DURATION}s per line, $(nproc) cores, medians of $ROUNDS rounds"
+echo "processor time per request: the server's own (and the database's, for PostgreSQL), in µs"
+printf '%-30s %11s %8s %8s %10s %10s\n' "load, connections" "requests/s" "p50 ms" "p99 ms" "server µs" "database µs"
 for line in "${LINES[@]}"; do
-  printf '%-28s %12s %14s\n' "$line" "$(median <<<"${RPS[$line]}")" "$(median <<<"${P99[$line]}")"
+  figures=${FIGURES[$line]}
+  printf '%-30s %11s %8s %8s %10s %10s\n' "$line" \
+    "$(column 1 <<<"$figures" | median)" "$(column 2 <<<"$figures" | median)" \
+    "$(column 3 <<<"$figures" | median)" "$(column 4 <<<"$figures" | median)" \
+    "$(column 5 <<<"$figures" | median)"
 done
 echo
-redis=$(median <<<"${RPS[redis durable SET]:-0}")
-for name in sqlite postgresql; do
-  [ -n "${RPS[$name write data]:-}" ] || continue
-  awk -v name="$name" -v ours="$(median <<<"${RPS[$name write data]}")" -v redis="$redis" \
-    'BEGIN { if (redis > 0) printf "%s write data / redis durable SET: %.2fx\n", name, ours / redis }'
+for count in $COUNTS; do
+  for mode in write get; do
+    redis=$(column 1 <<<"${FIGURES[redis $mode, $count]:-}" | median)
+    redis_us=$(column 4 <<<"${FIGURES[redis $mode, $count]:-}" | median)
+    for name in sqlite postgresql; do
+      ours=${FIGURES[$name $mode data, $count]:-}
+      [ -n "$ours" ] || continue
+      awk -v name="$name" -v mode="$mode" -v count="$count" -v ours="$(column 1 <<<"$ours" | median)" \
+        -v us="$(column 4 <<<"$ours" | median)" -v redis="$redis" -v redis_us="$redis_us" \
+        'BEGIN { if (redis > 0 && redis_us > 0) printf "%s %s data, %d connections: %.2fx Redis requests/s, %.2fx its processor time per request\n", name, mode, count, ours / redis, us / redis_us }'
+    done
+  done
 done

@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev tzdata
   postgresql redis-server redis-tools wrk curl
+  patroni etcd-server etcd-client
   emscripten dpkg-dev chromium
 )
 

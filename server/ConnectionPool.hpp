@@ -1,10 +1,13 @@
 // Hands each worker a database connection of its own, opening them as they are needed.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "server/StorageBackend.hpp"
@@ -17,16 +20,33 @@ class ConnectionPool {
   ConnectionPool(StorageBackend& backend, std::size_t size);
 
   // Runs `operation` on a connection of its own. When the connection is found lost (the
-  // database restarted), the operation runs once more on a fresh one; every operation of
+  // database restarted, or its primary failed over to a standby), or no connection can be
+  // opened, the operation runs again on a fresh one, with short pauses between the attempts,
+  // for as long as the backend's reconnect time (and at least once more); every operation of
   // the service may safely run twice. Throws StorageError when it still fails.
   template <class Operation>
   auto Run(Operation&& operation) {
+    const auto give_up = std::chrono::steady_clock::now() + backend_.ReconnectFor();
+    auto pause = std::chrono::milliseconds(50);
     for (int attempt = 0;; ++attempt) {
-      Lease lease(*this);
+      // A failure to connect counts as a lost connection; a failure on a connection that is
+      // still fine is the database refusing the operation itself, which no retry changes.
+      bool lost = true;
       try {
-        return operation(lease.Connection());
+        Lease lease(*this);
+        try {
+          return operation(lease.Connection());
+        } catch (const StorageError&) {
+          lost = !lease.Connection().IsUsable();
+          throw;
+        }
       } catch (const StorageError&) {
-        if (lease.Connection().IsUsable() || attempt == 1) throw;
+        if (!lost) throw;
+        if (attempt >= 1 && std::chrono::steady_clock::now() + pause > give_up) throw;
+        if (attempt >= 1) {
+          std::this_thread::sleep_for(pause);
+          pause = std::min(pause * 2, std::chrono::milliseconds(500));
+        }
       }
     }
   }

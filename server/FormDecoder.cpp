@@ -9,12 +9,23 @@ namespace storage {
 
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// What each byte of a form is: a plain byte (copied as it is), '+', '%', and each hex digit's
+// value. One look-up per byte: a real save is escapes every few bytes (its spaces, quotes,
+// angle brackets and line feeds), so looking for the next escape costs more than copying.
+struct ByteTable {
+  signed char hex[256];
+  bool plain[256];
+  constexpr ByteTable() : hex(), plain() {
+    for (int c = 0; c < 256; ++c) {
+      hex[c] = -1;
+      plain[c] = c != '%' && c != '+';
+    }
+    for (int c = '0'; c <= '9'; ++c) hex[c] = static_cast<signed char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) hex[c] = static_cast<signed char>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) hex[c] = static_cast<signed char>(c - 'A' + 10);
+  }
+};
+constexpr ByteTable kBytes;
 
 // Where `c` is next in [at, end), or end.
 const char* Find(const char* at, const char* end, char c) {
@@ -25,33 +36,28 @@ const char* Find(const char* at, const char* end, char c) {
 }
 
 std::optional<std::string> DecodeComponent(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  // A save document is long plain runs between escapes: the runs are copied whole, and each
-  // kind of special character is looked for again only once the last one found is behind.
-  const char* percent = Find(at, end, '%');
-  const char* plus = Find(at, end, '+');
+  std::string out(text.size(), '\0');
+  char* written = out.data();
+  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = at + text.size();
   while (at < end) {
-    if (percent < at) percent = Find(at, end, '%');
-    if (plus < at) plus = Find(at, end, '+');
-    const char* special = std::min(percent, plus);
-    out.append(at, special);
-    at = special;
-    if (at == end) break;
-    if (*at == '+') {
-      out += ' ';
+    const unsigned char c = *at;
+    if (kBytes.plain[c]) {
+      *written++ = static_cast<char>(c);
       ++at;
-      continue;
+    } else if (c == '+') {
+      *written++ = ' ';
+      ++at;
+    } else {
+      if (end - at < 3) return std::nullopt;
+      const int high = kBytes.hex[at[1]];
+      const int low = kBytes.hex[at[2]];
+      if ((high | low) < 0) return std::nullopt;
+      *written++ = static_cast<char>(high * 16 + low);
+      at += 3;
     }
-    if (end - at < 3) return std::nullopt;
-    const int high = HexValue(at[1]);
-    const int low = HexValue(at[2]);
-    if (high < 0 || low < 0) return std::nullopt;
-    out += static_cast<char>(high * 16 + low);
-    at += 3;
   }
+  out.resize(static_cast<std::size_t>(written - out.data()));
   return out;
 }
 

@@ -2,7 +2,9 @@
 #include "server/GroupCommit.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
+#include <new>
 #include <tuple>
 
 namespace storage {
@@ -52,6 +54,15 @@ std::size_t GroupCommit::Queued() {
 
 void GroupCommit::Commit() {
   std::vector<Waiting> group;
+  // Made once, so that taking a group needs no memory (the writes wait in the queue until
+  // it can be made).
+  while (group.capacity() < largest_group_) {
+    try {
+      group.reserve(largest_group_);
+    } catch (const std::bad_alloc&) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
   for (;;) {
     {
       std::unique_lock lock(mutex_);
@@ -75,17 +86,22 @@ void GroupCommit::CommitGroup(std::vector<Waiting>& group) {
     return std::tie(a.token_hash, a.key) < std::tie(b.token_hash, b.key);
   });
   std::vector<KeyWrite> writes;
-  writes.reserve(group.size());
-  for (const Waiting& waiting : group)
-    writes.push_back({waiting.token_hash, waiting.key, waiting.value});
   std::exception_ptr error;
   try {
+    writes.reserve(group.size());
+    for (const Waiting& waiting : group)
+      writes.push_back({waiting.token_hash, waiting.key, waiting.value});
     pool_.Run([&](StorageConnection& db) { db.WriteValues(writes, quotas_); });
   } catch (...) {
+    // Out of memory included: the group fails as a whole, and every write is told.
     error = std::current_exception();
   }
   for (std::size_t i = 0; i < group.size(); ++i) {
-    group[i].done(!error && writes[i].written, error);
+    try {
+      group[i].done(!error && writes[i].written, error);
+    } catch (...) {
+      // A write's own answer could not be made; the others still get theirs.
+    }
   }
 }
 

@@ -9,12 +9,14 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <queue>
 #include <stdexcept>
@@ -76,9 +78,10 @@ const char* Reason(int status) {
   }
 }
 
-std::string Serialize(const HttpResponse& response, bool close, bool http_1_0) {
+// The head of an answer; its body goes out after it as it is, never copied.
+std::string SerializeHead(const HttpResponse& response, bool close, bool http_1_0) {
   std::string out;
-  out.reserve(160 + response.body.size());
+  out.reserve(160);
   out += "HTTP/1.1 ";
   out += std::to_string(response.status);
   out += ' ';
@@ -100,9 +103,11 @@ std::string Serialize(const HttpResponse& response, bool close, bool http_1_0) {
     out += "Connection: keep-alive\r\n";
   }
   out += "\r\n";
-  out += response.body;
   return out;
 }
+
+// What an answer's head may take, counted before the head is made.
+constexpr std::size_t kHeadAllowance = 512;
 
 std::string PeerAddress(const sockaddr_storage& address) {
   char text[INET6_ADDRSTRLEN] = "";
@@ -145,7 +150,7 @@ class HttpServer::EventLoop {
     // Connections handed over after this loop had stopped.
     for (const Arrival& arrival : arrivals_) {
       close(arrival.fd);
-      --server_.connections_;
+      server_.slots_->Give(arrival.peer);
     }
     Release();
   }
@@ -153,24 +158,33 @@ class HttpServer::EventLoop {
   EventLoop& operator=(const EventLoop&) = delete;
 
   void Run();
-  void Wake() {
+  void Wake() noexcept {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof(one));
   }
-  // Takes the answer to a request of one of this loop's connections; any thread.
-  void Complete(std::uint64_t connection, HttpResponse response, double ms) {
+  // Takes the answer to a request of one of this loop's connections (none: no answer could be
+  // made); any thread. Room for it was made when the request was dispatched, so this
+  // allocates nothing.
+  void Complete(std::uint64_t connection, std::optional<HttpResponse> response,
+                double ms) noexcept {
     std::lock_guard lock(completions_mutex_);
-    // A loop that has answers waiting has been woken already and takes them all at once.
-    if (completions_.empty()) Wake();
+    // A loop that has answers waiting has been woken already and takes them all at once; an
+    // answer the loop made itself is taken before it next waits.
+    if (std::this_thread::get_id() == thread_) {
+      answered_itself_ = true;
+    } else if (completions_.empty()) {
+      Wake();
+    }
     // Woken under the lock: once the loop has taken this answer it may end, and nothing of
     // it may be touched after that.
     completions_.push_back({connection, std::move(response), ms});
   }
-  // Takes a connection another loop accepted; any thread.
-  void HandOver(int fd, const sockaddr_storage& address) {
+  // Takes a connection another loop accepted; any thread. May throw std::bad_alloc, having
+  // taken nothing.
+  void HandOver(int fd, const sockaddr_storage& address, std::string peer) {
     {
       std::lock_guard lock(arrivals_mutex_);
-      arrivals_.push_back({fd, address});
+      arrivals_.push_back({fd, address, std::move(peer)});
     }
     Wake();
   }
@@ -186,12 +200,17 @@ class HttpServer::EventLoop {
     Phase phase = Phase::Reading;
     // Bytes that came after the request being served: the start of the next one.
     std::string leftover;
-    std::string out;
+    // The answer being written: its head, then its body, `out_sent` bytes of both already
+    // out. `held` of the server's unsent bytes are this answer's until it is out.
+    std::string head;
+    std::string body;
     std::size_t out_sent = 0;
+    std::size_t held = 0;
     bool continue_sent = false;
     bool close_after_write = false;
     bool closed = false;
     bool watched = false;
+    std::uint32_t events = 0;
     std::size_t linger_left = 0;
     Clock::time_point deadline = Clock::time_point::max();
 
@@ -200,13 +219,14 @@ class HttpServer::EventLoop {
 
   struct Completion {
     std::uint64_t id;
-    HttpResponse response;
+    std::optional<HttpResponse> response;
     double ms;
   };
 
   struct Arrival {
     int fd;
     sockaddr_storage address;
+    std::string peer;
   };
 
   struct Deadline {
@@ -221,16 +241,21 @@ class HttpServer::EventLoop {
     event.data.u64 = id;
     epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
   }
+  // What the loop is told of: a connection keeps what it had until it wants something else,
+  // so a request answered at once costs no change of the watch at all.
   void WatchFor(Connection& connection, std::uint32_t events) {
-    epoll_event event{};
     // A half-close is news only to a connection that reads: one that writes would be told
     // of it again and again until its answer is out.
-    event.events = (events & EPOLLIN) ? events | EPOLLRDHUP : events;
+    if (events & EPOLLIN) events |= EPOLLRDHUP;
+    if (connection.watched && connection.events == events) return;
+    epoll_event event{};
+    event.events = events;
     event.data.u64 = connection.id;
     epoll_ctl(epoll_, connection.watched ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, connection.fd, &event);
     connection.watched = true;
+    connection.events = events;
   }
-  void Unwatch(Connection& connection) {
+  void Unwatch(Connection& connection) noexcept {
     if (connection.watched) epoll_ctl(epoll_, EPOLL_CTL_DEL, connection.fd, nullptr);
     connection.watched = false;
   }
@@ -243,10 +268,23 @@ class HttpServer::EventLoop {
     if (wake_ >= 0) close(wake_);
     epoll_ = wake_ = -1;
   }
+  // Runs one step of a connection's work. Out of memory, the connection is closed (which
+  // frees what it held) and the loop goes on with the others: no allocation failure ends the
+  // service.
+  template <class Step>
+  void Guarded(Connection& connection, Step&& step) {
+    try {
+      step();
+    } catch (const std::bad_alloc&) {
+      Close(connection);
+    } catch (const std::length_error&) {
+      Close(connection);
+    }
+  }
 
   int NextTimeout() const;
   void Accept();
-  void Adopt(int fd, const sockaddr_storage& address);
+  void Adopt(int fd, const sockaddr_storage& address, std::string peer);
   void TakeArrivals();
   void OnEvent(std::uint64_t id, std::uint32_t events);
   void Read(Connection& connection);
@@ -254,14 +292,16 @@ class HttpServer::EventLoop {
   bool Consume(Connection& connection, std::string_view bytes);
   void Dispatch(Connection& connection);
   void TakeCompletions();
-  void Respond(Connection& connection, const HttpResponse& response, double ms, bool refused);
+  void Respond(Connection& connection, HttpResponse response, double ms, bool refused);
   void Refuse(Connection& connection, int status);
   void Write(Connection& connection);
+  void SendDone(Connection& connection);
   void NextRequest(Connection& connection);
   void Linger(Connection& connection);
   void Expire(Clock::time_point now);
   void BeginStop();
-  void Close(Connection& connection);
+  // Never allocates, never throws.
+  void Close(Connection& connection) noexcept;
 
   HttpServer& server_;
   WorkerPool& workers_;
@@ -271,20 +311,30 @@ class HttpServer::EventLoop {
   std::optional<Clock::time_point> accept_resumes_;
   std::uint64_t next_id_ = 2;
   std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
+  // Kept with room for every connection (made as each is adopted), so that closing one
+  // never needs memory.
   std::vector<std::uint64_t> closed_;
   std::priority_queue<Deadline, std::vector<Deadline>, std::greater<>> deadlines_;
   bool stop_seen_ = false;
   std::mutex completions_mutex_;
+  // Both with room for an answer to every connection: Complete never allocates.
   std::vector<Completion> completions_;
+  std::vector<Completion> taking_;
   std::mutex arrivals_mutex_;
   std::vector<Arrival> arrivals_;
+  std::atomic<std::thread::id> thread_{};
+  // Set (on the loop's own thread) when the loop answered a request itself.
+  bool answered_itself_ = false;
 };
 
 void HttpServer::EventLoop::Run() {
+  thread_ = std::this_thread::get_id();
   std::array<epoll_event, 256> events{};
   for (;;) {
-    const int count =
-        epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), NextTimeout());
+    // Answers the loop made itself while it took others wait for no wake-up.
+    const int timeout = answered_itself_ ? 0 : NextTimeout();
+    answered_itself_ = false;
+    const int count = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), timeout);
     if (count < 0 && errno != EINTR) break;
     for (int i = 0; i < count; ++i) {
       const std::uint64_t id = events[static_cast<std::size_t>(i)].data.u64;
@@ -336,33 +386,61 @@ void HttpServer::EventLoop::Accept() {
       }
       return;
     }
-    if (server_.connections_ >= server_.options_.max_connections) {
+    bool counted = false;
+    std::string peer;
+    try {
+      peer = PeerAddress(address);
+      counted = server_.slots_->Take(peer);
+      if (!counted) {
+        close(fd);
+        continue;
+      }
+      // Whichever loop the listener woke, the connections go to the loops in turn: a burst
+      // of connects taken by one loop would leave it alone with all of their requests.
+      EventLoop& loop = *server_.loops_[server_.next_loop_++ % server_.loops_.size()];
+      if (&loop == this) {
+        Adopt(fd, address, peer);
+      } else {
+        loop.HandOver(fd, address, peer);
+      }
+    } catch (const std::bad_alloc&) {
+      // Nothing took the connection: it goes, and its slot with it.
       close(fd);
-      continue;
-    }
-    ++server_.connections_;
-    // Whichever loop the listener woke, the connections go to the loops in turn: a burst
-    // of connects taken by one loop would leave it alone with all of their requests.
-    EventLoop& loop = *server_.loops_[server_.next_loop_++ % server_.loops_.size()];
-    if (&loop == this) {
-      Adopt(fd, address);
-    } else {
-      loop.HandOver(fd, address);
+      if (counted) server_.slots_->Give(peer);
     }
   }
 }
 
-void HttpServer::EventLoop::Adopt(int fd, const sockaddr_storage& address) {
+// Throws std::bad_alloc only before the connection is adopted; it is then closed.
+void HttpServer::EventLoop::Adopt(int fd, const sockaddr_storage& address, std::string peer) {
+  (void)address;
+  std::unique_ptr<Connection> connection;
+  try {
+    connection = std::make_unique<Connection>(server_.options_.limits);
+    connection->peer = std::move(peer);
+    // Room to close and to answer every connection of the loop, made now while a failure
+    // costs only this one.
+    const std::size_t room = connections_.size() + 1;
+    closed_.reserve(room);
+    taking_.reserve(room);
+    {
+      std::lock_guard lock(completions_mutex_);
+      completions_.reserve(room);
+    }
+    connection->fd = fd;
+    connection->id = next_id_++;
+    connections_.emplace(connection->id, nullptr);
+  } catch (const std::bad_alloc&) {
+    close(fd);
+    server_.slots_->Give(connection ? connection->peer : peer);
+    return;
+  }
+  Connection& adopted = *connection;
+  connections_[adopted.id] = std::move(connection);
   const int yes = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
-  auto connection = std::make_unique<Connection>(server_.options_.limits);
-  connection->fd = fd;
-  connection->id = next_id_++;
-  connection->peer = PeerAddress(address);
-  WatchFor(*connection, EPOLLIN);
-  SetDeadline(*connection, Clock::now() + server_.options_.idle_timeout);
-  Connection& adopted = *connection;
-  connections_.emplace(connection->id, std::move(connection));
+  WatchFor(adopted, EPOLLIN);
+  Guarded(adopted, [&] { SetDeadline(adopted, Clock::now() + server_.options_.idle_timeout); });
   // A connection that arrives once this loop is stopping waits for nothing: it is closed
   // as the idle ones were.
   if (stop_seen_) Close(adopted);
@@ -374,7 +452,7 @@ void HttpServer::EventLoop::TakeArrivals() {
     std::lock_guard lock(arrivals_mutex_);
     arrived.swap(arrivals_);
   }
-  for (const Arrival& arrival : arrived) Adopt(arrival.fd, arrival.address);
+  for (Arrival& arrival : arrived) Adopt(arrival.fd, arrival.address, std::move(arrival.peer));
 }
 
 void HttpServer::EventLoop::OnEvent(std::uint64_t id, std::uint32_t events) {
@@ -383,11 +461,16 @@ void HttpServer::EventLoop::OnEvent(std::uint64_t id, std::uint32_t events) {
   Connection& connection = *found->second;
   // Whatever woke a connection that is writing (room to write, or a hang-up), the next send
   // tells which; one that is reading reads, and a closed or broken socket shows there.
-  if (connection.phase == Phase::Writing) {
-    Write(connection);
-  } else if (connection.phase == Phase::Reading || connection.phase == Phase::Lingering) {
-    if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) Read(connection);
-  }
+  Guarded(connection, [&] {
+    if (connection.phase == Phase::Working) {
+      // Bytes of a next request (or a hang-up) while this one works: read once it's answered.
+      Unwatch(connection);
+    } else if (connection.phase == Phase::Writing) {
+      Write(connection);
+    } else if (connection.phase == Phase::Reading || connection.phase == Phase::Lingering) {
+      if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) Read(connection);
+    }
+  });
 }
 
 void HttpServer::EventLoop::Read(Connection& connection) {
@@ -447,8 +530,10 @@ void HttpServer::EventLoop::Dispatch(Connection& connection) {
   connection.phase = Phase::Working;
   // No deadline while the service works: the time is the service's, not the client's.
   connection.deadline = Clock::time_point::max();
-  Unwatch(connection);
-  // The connection outlives the work: nothing closes a connection that is working.
+  // The connection stays watched: most clients send nothing more before their answer, and
+  // one that does is unwatched when its bytes wake the loop (OnEvent).
+  // The connection outlives the work: nothing closes a connection that is working (but for
+  // a failure to post it, below, when nothing is under way).
   const HttpRequest* request = &connection.parser.Request();
   const Reply reply(*this, connection.id);
   if (server_.taker_) {
@@ -461,49 +546,83 @@ void HttpServer::EventLoop::Dispatch(Connection& connection) {
     if (taken) return;
   }
   workers_.Post([this, request, reply, peer = connection.peer] {
-    HttpResponse response;
+    std::optional<HttpResponse> response;
     try {
       response = server_.handler_(*request, peer);
     } catch (...) {
-      response = {500, server_.options_.refusal_body, {}};
+      try {
+        response = HttpResponse{500, server_.options_.refusal_body, {}};
+      } catch (...) {
+        // Out of memory even for that: the loop answers what it can.
+      }
     }
-    reply.Send(std::move(response));
+    if (response) {
+      reply.Send(std::move(*response));
+    } else {
+      reply.Fail();
+    }
   });
 }
 
-void HttpServer::Reply::Send(HttpResponse response) const {
+void HttpServer::Reply::Send(HttpResponse response) const noexcept {
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
           .count();
   loop_->Complete(connection_, std::move(response), ms);
 }
 
-void HttpServer::EventLoop::TakeCompletions() {
-  std::vector<Completion> done;
-  {
-    std::lock_guard lock(completions_mutex_);
-    done.swap(completions_);
-  }
-  for (const Completion& completion : done) {
-    const auto found = connections_.find(completion.id);
-    if (found == connections_.end()) continue;
-    Respond(*found->second, completion.response, completion.ms, false);
-  }
+void HttpServer::Reply::Fail() const noexcept {
+  loop_->Complete(connection_, std::nullopt, 0);
 }
 
-void HttpServer::EventLoop::Respond(Connection& connection, const HttpResponse& response, double ms,
+void HttpServer::EventLoop::TakeCompletions() {
+  {
+    std::lock_guard lock(completions_mutex_);
+    // Both keep their room: the one handed over is empty, with the room the other had.
+    taking_.swap(completions_);
+  }
+  for (Completion& completion : taking_) {
+    const auto found = connections_.find(completion.id);
+    if (found == connections_.end()) continue;
+    Connection& connection = *found->second;
+    Guarded(connection, [&] {
+      if (completion.response) {
+        Respond(connection, std::move(*completion.response), completion.ms, false);
+      } else {
+        Respond(connection, {503, server_.options_.refusal_body, {}}, completion.ms, true);
+      }
+    });
+  }
+  taking_.clear();
+}
+
+void HttpServer::EventLoop::Respond(Connection& connection, HttpResponse response, double ms,
                                     bool refused) {
   const HttpRequest& request = connection.parser.Request();
+  // An answer that would hold more than its share of memory while its client reads it is
+  // not made: a 503 goes instead, and the body is dropped at once. The 503 itself always
+  // goes (it is small, and one per connection at most).
+  std::size_t size = response.body.size() + kHeadAllowance;
+  const std::size_t per_connection = server_.options_.max_unsent_bytes_per_connection;
+  if (size > per_connection ||
+      server_.unsent_bytes_.fetch_add(size) + size > server_.options_.max_unsent_bytes) {
+    if (size <= per_connection) server_.unsent_bytes_ -= size;
+    response = {503, server_.options_.refusal_body, {}};
+    size = response.body.size() + kHeadAllowance;
+    server_.unsent_bytes_ += size;
+  }
+  connection.held = size;
   // A refused request leaves the connection out of step: nothing after it can be read.
   const bool close = refused || !request.keep_alive || server_.stopping_;
-  connection.out = Serialize(response, close, request.http_1_0);
+  if (server_.logger_) {
+    server_.logger_({request, response, request.content_length.value_or(request.body.size()), ms});
+  }
+  connection.head = SerializeHead(response, close, request.http_1_0);
+  connection.body = std::move(response.body);
   connection.out_sent = 0;
   connection.close_after_write = close;
   connection.linger_left =
       kLingerBytes + (response.status == 413 ? server_.options_.limits.body : 0);
-  if (server_.logger_) {
-    server_.logger_({request, response, request.content_length.value_or(request.body.size()), ms});
-  }
   connection.phase = Phase::Writing;
   SetDeadline(connection, Clock::now() + server_.options_.request_timeout);
   Write(connection);
@@ -514,9 +633,24 @@ void HttpServer::EventLoop::Refuse(Connection& connection, int status) {
 }
 
 void HttpServer::EventLoop::Write(Connection& connection) {
-  while (connection.out_sent < connection.out.size()) {
-    const ssize_t sent = send(connection.fd, connection.out.data() + connection.out_sent,
-                              connection.out.size() - connection.out_sent, MSG_NOSIGNAL);
+  const std::size_t total = connection.head.size() + connection.body.size();
+  while (connection.out_sent < total) {
+    iovec parts[2];
+    int count = 0;
+    if (connection.out_sent < connection.head.size()) {
+      parts[count++] = {connection.head.data() + connection.out_sent,
+                        connection.head.size() - connection.out_sent};
+    }
+    const std::size_t body_sent = connection.out_sent > connection.head.size()
+                                      ? connection.out_sent - connection.head.size()
+                                      : 0;
+    if (body_sent < connection.body.size()) {
+      parts[count++] = {connection.body.data() + body_sent, connection.body.size() - body_sent};
+    }
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = static_cast<std::size_t>(count);
+    const ssize_t sent = sendmsg(connection.fd, &message, MSG_NOSIGNAL);
     if (sent > 0) {
       connection.out_sent += static_cast<std::size_t>(sent);
     } else if (sent < 0 && errno == EINTR) {
@@ -529,12 +663,20 @@ void HttpServer::EventLoop::Write(Connection& connection) {
       return;
     }
   }
-  std::string().swap(connection.out);
+  SendDone(connection);
   if (connection.close_after_write) {
     Linger(connection);
   } else {
     NextRequest(connection);
   }
+}
+
+// The answer is out: its memory and its share of the unsent bytes go.
+void HttpServer::EventLoop::SendDone(Connection& connection) {
+  std::string().swap(connection.head);
+  std::string().swap(connection.body);
+  server_.unsent_bytes_ -= connection.held;
+  connection.held = 0;
 }
 
 void HttpServer::EventLoop::NextRequest(Connection& connection) {
@@ -569,7 +711,7 @@ void HttpServer::EventLoop::Expire(Clock::time_point now) {
     // A deadline that was moved since leaves a stale entry behind: skip it.
     if (connection.closed || connection.deadline != due.at) continue;
     if (connection.phase == Phase::Reading && connection.parser.Started()) {
-      Refuse(connection, 408);
+      Guarded(connection, [&] { Refuse(connection, 408); });
     } else {
       Close(connection);
     }
@@ -588,13 +730,15 @@ void HttpServer::EventLoop::BeginStop() {
   }
 }
 
-void HttpServer::EventLoop::Close(Connection& connection) {
+void HttpServer::EventLoop::Close(Connection& connection) noexcept {
   if (connection.closed) return;
   Unwatch(connection);
   close(connection.fd);
   connection.fd = -1;
   connection.closed = true;
-  --server_.connections_;
+  server_.unsent_bytes_ -= connection.held;
+  connection.held = 0;
+  server_.slots_->Give(connection.peer);
   closed_.push_back(connection.id);
 }
 
@@ -605,6 +749,8 @@ HttpServer::HttpServer(HttpServerOptions options, Handler handler, Logger logger
       taker_(std::move(taker)) {
   if (options_.workers == 0) options_.workers = 1;
   if (options_.event_loops == 0) options_.event_loops = 1;
+  slots_ = std::make_unique<ConnectionSlots>(
+      options_.max_connections, options_.max_connections_per_address, options_.unbounded_addresses);
 }
 
 HttpServer::~HttpServer() {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/ConnectionSlots.hpp"
 #include "server/RequestParser.hpp"
 
 namespace storage {
@@ -40,6 +41,16 @@ struct HttpServerOptions {
   int backlog = 1024;
   // Connections beyond this are closed as soon as they are accepted.
   std::size_t max_connections = 10000;
+  // Connections one client address may hold at once (0: no bound but the total); the last
+  // tenth of max_connections go only to addresses that hold none. Beyond either, a new
+  // connection is closed as it is accepted. Addresses in `unbounded_addresses` (a reverse
+  // proxy) count toward the total alone.
+  std::size_t max_connections_per_address = 256;
+  std::vector<std::string> unbounded_addresses;
+  // Bytes of answers waiting for their clients to read them, in all and on one connection.
+  // An answer that would go beyond either is replaced by a 503 with the refusal body.
+  std::size_t max_unsent_bytes = 256 * 1024 * 1024;
+  std::size_t max_unsent_bytes_per_connection = 8 * 1024 * 1024 + 64 * 1024;
   // Threads that run the handler.
   std::size_t workers = 32;
   // Threads that read and write the connections.
@@ -69,11 +80,14 @@ class HttpServer {
   using Handler = std::function<HttpResponse(const HttpRequest& request, const std::string& peer)>;
   using Logger = std::function<void(const HttpExchange&)>;
 
-  // The answer to one request, sent later from any thread, exactly once. The request stays
-  // as it is until then.
+  // The answer to one request, sent later from any thread, exactly once (Send or Fail). The
+  // request stays as it is until then. Neither allocates nor throws: whoever could not make
+  // an answer (out of memory) still ends the request with Fail.
   class Reply {
    public:
-    void Send(HttpResponse response) const;
+    void Send(HttpResponse response) const noexcept;
+    // No answer could be made: the client gets a 503 if one can be made, or is disconnected.
+    void Fail() const noexcept;
 
    private:
     friend class EventLoop;
@@ -110,7 +124,9 @@ class HttpServer {
   int listener_ = -1;
   int port_ = -1;
   std::atomic<bool> stopping_ = false;
-  std::atomic<std::size_t> connections_ = 0;
+  std::unique_ptr<ConnectionSlots> slots_;
+  // Bytes of the answers that are being written, all connections together.
+  std::atomic<std::size_t> unsent_bytes_ = 0;
   // The loop that takes the next accepted connection (modulo the number of loops).
   std::atomic<std::size_t> next_loop_ = 0;
   std::mutex mutex_;

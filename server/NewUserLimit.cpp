@@ -1,34 +1,34 @@
 // How often one client address may ask for a new token.
 #include "server/NewUserLimit.hpp"
 
-#include <algorithm>
-
 namespace storage {
 
 namespace {
 
 constexpr std::chrono::seconds kMinute{60};
 
+// A token given at `at` still counts at `now`.
+bool Counts(NewUserLimit::Clock::time_point at, NewUserLimit::Clock::time_point now) {
+  return now - at < kMinute;
+}
+
 }  // namespace
 
 bool NewUserLimit::Allow(const std::string& address, Clock::time_point now) {
   if (settings_.per_minute == 0) return true;
-  const Clock::duration share = std::chrono::duration_cast<Clock::duration>(kMinute) /
-                                static_cast<Clock::duration::rep>(settings_.per_minute);
   std::lock_guard lock(mutex_);
   if (now - pruned_ >= kMinute) Prune(now);
-  Clock::time_point& full_at = full_at_.try_emplace(address, now).first->second;
-  const Clock::time_point from = std::max(full_at, now);
-  if (from + share - now > kMinute) return false;
-  full_at = from + share;
+  std::deque<Clock::time_point>& given = given_[address];
+  while (!given.empty() && !Counts(given.front(), now)) given.pop_front();
+  if (given.size() >= settings_.per_minute) return false;
+  given.push_back(now);
   return true;
 }
 
 void NewUserLimit::Prune(Clock::time_point now) {
   pruned_ = now;
-  for (auto it = full_at_.begin(); it != full_at_.end();) {
-    // An address whose allowance is whole again is as good as new.
-    it = it->second <= now ? full_at_.erase(it) : std::next(it);
+  for (auto it = given_.begin(); it != given_.end();) {
+    it = it->second.empty() || !Counts(it->second.back(), now) ? given_.erase(it) : std::next(it);
   }
 }
 

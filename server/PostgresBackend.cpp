@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace storage {
 
@@ -39,12 +40,26 @@ struct StatementText {
 constexpr Oid kInt8Oid = 20;
 constexpr int kMostParams = 5;
 
-enum Statement { kAddUser, kHasUser, kCreateKey, kReadValue, kWriteValue, kRemoveKey, kCount };
+enum Statement {
+  kAddUser,
+  kHasUser,
+  kLockUser,
+  kCreateKey,
+  kReadValue,
+  kWriteValue,
+  kRemoveKey,
+  kCount
+};
 
 constexpr std::array<StatementText, kCount> kStatements = {{
     {"add_user",
      "INSERT INTO storage_users (token_hash) VALUES ($1) ON CONFLICT (token_hash) DO NOTHING", 1},
     {"has_user", "SELECT 1 FROM storage_users WHERE token_hash = $1", 1},
+    // Quotas are checked against the user's rows, which other transactions may be adding to
+    // at the same moment: each checks and writes under the user's row lock, taken by a
+    // statement of its own so that the check that follows sees what the last holder of the
+    // lock committed (a statement's snapshot is taken when it starts, before it waits).
+    {"lock_user", "SELECT 1 FROM storage_users WHERE token_hash = $1 FOR UPDATE", 1},
     {"create_key",
      "INSERT INTO storage_values (token_hash, key, value) SELECT $1, $2, NULL::bytea"
      " WHERE EXISTS (SELECT 1 FROM storage_users WHERE token_hash = $1)"
@@ -109,9 +124,9 @@ class PostgresConnection final : public StorageConnection {
     return PQntuples(Execute(kHasUser, {token_hash}).get()) > 0;
   }
   bool CreateKey(std::string_view token_hash, std::string_view key, const Quotas& quotas) override {
-    return Changed(
-        Execute(kCreateKey, {token_hash, key}, {quotas.keys_per_token, quotas.bytes_per_token})
-            .get());
+    KeyWrite create{token_hash, key, {}};
+    Transaction(std::span<KeyWrite>(&create, 1), kCreateKey, quotas);
+    return create.written;
   }
   StoredValue ReadValue(std::string_view token_hash, std::string_view key) override {
     const ResultHandle result = Execute(kReadValue, {token_hash, key});
@@ -124,77 +139,21 @@ class PostgresConnection final : public StorageConnection {
     }
     return stored;
   }
-  // The whole group is one round trip: BEGIN, every write and COMMIT go out together in a
-  // pipeline and their results are read after, instead of a round trip for each write.
   void WriteValues(std::span<KeyWrite> writes, const Quotas& quotas) override {
-    PGconn* conn = conn_.get();
-    if (PQenterPipelineMode(conn) != 1) Check(nullptr, PGRES_COMMAND_OK, "pipeline");
-    const bool sent = [&] {
-      if (PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) != 1) {
-        return false;
-      }
-      for (const KeyWrite& write : writes) {
-        const Parameters parameters({write.token_hash, write.key, write.value},
-                                    {quotas.keys_per_token, quotas.bytes_per_token});
-        if (PQsendQueryPrepared(conn, kStatements[kWriteValue].name, parameters.count,
-                                parameters.values.data(), parameters.lengths.data(),
-                                parameters.formats.data(), 1) != 1) {
-          return false;
-        }
-      }
-      return PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
-             PQpipelineSync(conn) == 1;
-    }();
-    // Every result is read, up to the end of the pipeline, whatever failed on the way: the
-    // connection must be idle again before it can leave pipeline mode.
-    std::string failure = sent ? "" : std::string("send: ") + PQerrorMessage(conn);
-    const std::size_t queries = writes.size() + 2;
-    for (std::size_t i = 0; sent && i < queries; ++i) {
-      ResultHandle result(PQgetResult(conn));
-      if (!result) {
-        failure = std::string("write: ") + PQerrorMessage(conn);
-        break;
-      }
-      const ExecStatusType status = PQresultStatus(result.get());
-      if (status != PGRES_COMMAND_OK && failure.empty()) {
-        failure =
-            std::string(status == PGRES_PIPELINE_ABORTED ? "write: aborted"
-                                                         : PQresultErrorMessage(result.get()));
-      }
-      if (i > 0 && i <= writes.size()) writes[i - 1].written = Changed(result.get());
-      // Each query's results end with a null one.
-      ResultHandle end(PQgetResult(conn));
-    }
-    if (sent && PQstatus(conn) == CONNECTION_OK) {
-      ResultHandle sync(PQgetResult(conn));
-      if (failure.empty() && (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC)) {
-        failure = "write: no end of the pipeline";
-      }
-    }
-    PQexitPipelineMode(conn);
-    if (failure.empty()) return;
-    // A failed write leaves the transaction open and aborted: nothing of the group stays.
-    if (PQtransactionStatus(conn) != PQTRANS_IDLE) {
-      ResultHandle ignored(PQexec(conn, "ROLLBACK"));
-    }
-    for (KeyWrite& write : writes) write.written = false;
-    throw StorageError("postgresql " + failure);
+    Transaction(writes, kWriteValue, quotas);
   }
   bool RemoveKey(std::string_view token_hash, std::string_view key) override {
     return Changed(Execute(kRemoveKey, {token_hash, key}).get());
   }
   // A connection left in a pipeline (its sending failed half way) is out of step for good.
+  // So is one whose server no longer takes writes: a primary demoted to a standby, or one
+  // shutting down, while a new primary leads elsewhere.
   bool IsUsable() const override {
-    return PQstatus(conn_.get()) == CONNECTION_OK &&
+    return !stale_ && PQstatus(conn_.get()) == CONNECTION_OK &&
            PQpipelineStatus(conn_.get()) == PQ_PIPELINE_OFF;
   }
 
  private:
-  void Command(const char* sql) {
-    ResultHandle result(PQexec(conn_.get(), sql));
-    Check(result.get(), PGRES_COMMAND_OK, sql);
-  }
-
   // A prepared statement's parameters: binary blobs, then whole numbers as text.
   struct Parameters {
     Parameters(std::initializer_list<std::string_view> blobs,
@@ -221,6 +180,92 @@ class PostgresConnection final : public StorageConnection {
     int count = 0;
   };
 
+  // One transaction of quota-checked changes, each under its user's row lock (taken once per
+  // user; the writes come sorted by user, so transactions side by side take their locks in
+  // the same order and never wait for each other in a circle). The whole transaction is one
+  // round trip: BEGIN, the locks, the changes and COMMIT go out together in a pipeline and
+  // their results are read after. When it throws, nothing of it stays and every `written`
+  // is false.
+  void Transaction(std::span<KeyWrite> writes, Statement change, const Quotas& quotas) {
+    PGconn* conn = conn_.get();
+    if (PQenterPipelineMode(conn) != 1) Check(nullptr, PGRES_COMMAND_OK, "pipeline");
+    // What each result after BEGIN is: a lock, or the change of that write.
+    std::vector<std::ptrdiff_t> results;
+    results.reserve(writes.size() * 2 + 1);
+    const bool sent = [&] {
+      if (PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) != 1) {
+        return false;
+      }
+      for (std::size_t i = 0; i < writes.size(); ++i) {
+        const KeyWrite& write = writes[i];
+        if (i == 0 || writes[i - 1].token_hash != write.token_hash) {
+          const Parameters user({write.token_hash}, {});
+          if (!SendPrepared(kLockUser, user)) return false;
+          results.push_back(-1);
+        }
+        const Parameters parameters =
+            change == kCreateKey ? Parameters({write.token_hash, write.key},
+                                              {quotas.keys_per_token, quotas.bytes_per_token})
+                                 : Parameters({write.token_hash, write.key, write.value},
+                                              {quotas.keys_per_token, quotas.bytes_per_token});
+        if (!SendPrepared(change, parameters)) return false;
+        results.push_back(static_cast<std::ptrdiff_t>(i));
+      }
+      return PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+             PQpipelineSync(conn) == 1;
+    }();
+    // Every result is read, up to the end of the pipeline, whatever failed on the way: the
+    // connection must be idle again before it can leave pipeline mode.
+    std::string failure = sent ? "" : std::string("send: ") + PQerrorMessage(conn);
+    const std::size_t queries = results.size() + 2;
+    for (std::size_t i = 0; sent && i < queries; ++i) {
+      ResultHandle result(PQgetResult(conn));
+      if (!result) {
+        failure = std::string("write: ") + PQerrorMessage(conn);
+        break;
+      }
+      const ExecStatusType status = PQresultStatus(result.get());
+      const bool is_lock = i > 0 && i <= results.size() && results[i - 1] < 0;
+      const ExecStatusType expected = is_lock ? PGRES_TUPLES_OK : PGRES_COMMAND_OK;
+      if (status != expected) NoteServerState(result.get());
+      if (status != expected && failure.empty()) {
+        failure =
+            std::string(status == PGRES_PIPELINE_ABORTED ? "write: aborted"
+                                                         : PQresultErrorMessage(result.get()));
+      }
+      if (i > 0 && i <= results.size() && !is_lock) {
+        writes[static_cast<std::size_t>(results[i - 1])].written = Changed(result.get());
+      }
+      // Each query's results end with a null one.
+      ResultHandle end(PQgetResult(conn));
+    }
+    if (sent && PQstatus(conn) == CONNECTION_OK) {
+      ResultHandle sync(PQgetResult(conn));
+      if (failure.empty() && (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC)) {
+        failure = "write: no end of the pipeline";
+      }
+    }
+    PQexitPipelineMode(conn);
+    if (failure.empty()) return;
+    // A failed change leaves the transaction open and aborted: nothing of it stays.
+    if (PQtransactionStatus(conn) != PQTRANS_IDLE) {
+      ResultHandle ignored(PQexec(conn, "ROLLBACK"));
+    }
+    for (KeyWrite& write : writes) write.written = false;
+    throw StorageError("postgresql " + failure);
+  }
+
+  bool SendPrepared(Statement which, const Parameters& parameters) {
+    return PQsendQueryPrepared(conn_.get(), kStatements[which].name, parameters.count,
+                               parameters.values.data(), parameters.lengths.data(),
+                               parameters.formats.data(), 1) == 1;
+  }
+
+  void Command(const char* sql) {
+    ResultHandle result(PQexec(conn_.get(), sql));
+    Check(result.get(), PGRES_COMMAND_OK, sql);
+  }
+
   // Runs a prepared statement with a binary result.
   ResultHandle Execute(Statement which, std::initializer_list<std::string_view> blobs,
                        std::initializer_list<std::size_t> numbers = {}) {
@@ -241,11 +286,21 @@ class PostgresConnection final : public StorageConnection {
 
   void Check(const PGresult* result, ExecStatusType expected, const char* what) {
     if (result && PQresultStatus(result) == expected) return;
+    NoteServerState(result);
     const char* message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn_.get());
     throw StorageError(std::string("postgresql ") + what + ": " + message);
   }
 
+  // Read-only transaction (25006), connection failures (08...) and shutdowns (57P..).
+  void NoteServerState(const PGresult* result) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    if (!state) return;
+    const std::string_view code(state);
+    if (code == "25006" || code.starts_with("08") || code.starts_with("57P")) stale_ = true;
+  }
+
   ConnectionHandle conn_;
+  bool stale_ = false;
 };
 
 }  // namespace

@@ -21,6 +21,13 @@ class PostgresBackend final : public StorageBackend {
   // A group's writes go one round trip each; several groups at once keep the database busy
   // meanwhile, and its own group commit shares their syncs.
   std::size_t WriteGroupsAtOnce() const override { return 8; }
+  // A cluster whose primary fails (Patroni promoting its synchronous standby) takes some
+  // seconds to lead again: a request waits that long for it, within the game's deadline of
+  // 10 s, instead of failing at once. A multi-host URL with target_session_attrs=read-write
+  // finds the new primary.
+  std::chrono::milliseconds ReconnectFor() const override {
+    return std::chrono::milliseconds(8000);
+  }
 
  private:
   std::string conninfo_;

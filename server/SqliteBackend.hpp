@@ -22,6 +22,8 @@ class SqliteBackend final : public StorageBackend {
 
   std::unique_ptr<StorageConnection> Connect() override;
   std::string Describe() const override { return "sqlite:" + path_; }
+  // Readers of a WAL database never wait for its writers.
+  bool ReadsAtOnce() const override { return true; }
 
  private:
   std::string path_;

@@ -2,6 +2,7 @@
 // (SQLite, PostgreSQL) with the same two tables keyed by token hash.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -77,6 +78,12 @@ class StorageBackend {
   // How many groups of writes may commit at once: one where the database takes one writer
   // at a time, more where it runs writers side by side and shares their syncs itself.
   virtual std::size_t WriteGroupsAtOnce() const { return 1; }
+  // True where a read never waits for the network or for writers (a local file in WAL mode):
+  // the event loops then read for themselves instead of handing the read to a worker.
+  virtual bool ReadsAtOnce() const { return false; }
+  // How long an operation whose connection was lost keeps trying on fresh ones (a database
+  // that restarts, a primary that fails over): beyond one retry, only where that can happen.
+  virtual std::chrono::milliseconds ReconnectFor() const { return std::chrono::milliseconds(0); }
 };
 
 // Opens the backend a database URL names: "sqlite:PATH" or "postgresql://..." (also

@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t kLoggedPathLength = 200;
 constexpr std::string_view kNewUserPath = "/api/user_storage/new_user";
 constexpr std::string_view kWriteDataPath = "/api/user_storage/write_data";
+constexpr std::string_view kGetDataPath = "/api/user_storage/get_data";
 // A save is decoded on the event loop, which its other connections wait for meanwhile: a
 // larger one (no game's save comes near) is decoded on a worker.
 constexpr std::size_t kLargestSaveOnTheLoop = 1024 * 1024;
@@ -46,6 +47,13 @@ HttpServerOptions HttpOptions(const ServerOptions& options) {
   http.idle_timeout = options.idle_timeout;
   http.backlog = options.backlog;
   http.max_connections = options.max_connections;
+  http.max_connections_per_address = options.max_connections_per_address;
+  if (!options.trusted_proxy.empty()) http.unbounded_addresses.push_back(options.trusted_proxy);
+  http.max_unsent_bytes = options.max_unsent_bytes;
+  // A value may be as large as a body: its answer must fit.
+  http.max_unsent_bytes_per_connection = options.max_unsent_bytes_per_connection != 0
+                                             ? options.max_unsent_bytes_per_connection
+                                             : options.max_body + 64 * 1024;
   http.workers = options.threads;
   http.event_loops = options.event_loops;
   http.refusal_body = std::string(kFailureText);
@@ -62,13 +70,13 @@ StorageServer::StorageServer(std::unique_ptr<StorageBackend> backend, ServerOpti
   backend_description_ = backend_->Describe();
   if (!options_.web_root.empty()) web_files_.emplace(options_.web_root);
   service_ = std::make_unique<StorageService>(*backend_, options_.threads, *options_.clock,
-                                              options_.log, options_.quotas);
+                                              options_.log, options_.quotas, options_.event_loops);
   http_ = std::make_unique<HttpServer>(
       HttpOptions(options_),
       [this](const HttpRequest& request, const std::string& peer) { return Handle(request, peer); },
       [this](const HttpExchange& exchange) { LogExchange(exchange); },
       [this](const HttpRequest& request, const std::string&, const HttpServer::Reply& reply) {
-        return TakeWrite(request, reply);
+        return Take(request, reply);
       });
 }
 
@@ -104,18 +112,30 @@ HttpResponse StorageServer::Handle(const HttpRequest& request, const std::string
 }
 
 // A save waits for the disk alone, so it holds no worker meanwhile: it goes straight from the
-// event loop to the next group commit. Anything but a well-formed save is the handler's.
-bool StorageServer::TakeWrite(const HttpRequest& request, const HttpServer::Reply& reply) {
-  if (request.method != "POST" || request.path != kWriteDataPath ||
-      request.body.size() > kLargestSaveOnTheLoop) {
+// event loop to the next group commit. Where reads never wait (SQLite), a download is read on
+// the event loop itself. Anything else, or anything but a well-formed request, is the
+// handler's.
+bool StorageServer::Take(const HttpRequest& request, const HttpServer::Reply& reply) {
+  const bool write = request.path == kWriteDataPath;
+  const bool read = request.path == kGetDataPath && service_->ReadsAtOnce();
+  if (request.method != "POST" || !(write || read) || request.body.size() > kLargestSaveOnTheLoop) {
     return false;
   }
   const std::string* type = request.Header("content-type");
   if (!type || !IsFormContentType(*type)) return false;
   std::optional<Form> form = DecodeForm(request.body, options_.max_form_fields);
   if (!form) return false;
-  service_->SubmitWrite(std::move(*form), [reply](Answer answer) {
+  if (read) {
+    Answer answer = service_->GetDataAtOnce(*form);
     reply.Send({answer.status, std::move(answer.body), {}});
+    return true;
+  }
+  service_->SubmitWrite(std::move(*form), [reply](Answer answer) {
+    try {
+      reply.Send({answer.status, std::move(answer.body), {}});
+    } catch (...) {
+      reply.Fail();
+    }
   });
   return true;
 }

@@ -34,8 +34,15 @@ struct ServerOptions {
   std::chrono::milliseconds idle_timeout{5000};
   // Threads that read and write the connections (the workers above run the requests).
   std::size_t event_loops = 4;
-  // Open connections beyond this are closed as they come.
+  // Open connections beyond this are closed as they come, and so are those of an address
+  // that holds max_connections_per_address already (the trusted proxy is held to the total
+  // alone); the last tenth of the slots go only to addresses that hold none.
   std::size_t max_connections = 10000;
+  std::size_t max_connections_per_address = 256;
+  // Bytes of answers waiting for slow clients to read them, in all and on one connection
+  // (0: the largest body and a head); an answer beyond either is a 503 with the failure text.
+  std::size_t max_unsent_bytes = 256 * 1024 * 1024;
+  std::size_t max_unsent_bytes_per_connection = 0;
   int backlog = 1024;
   // Bounds of a request head (request line 414, header lines, count and total 431).
   std::size_t max_request_line = 8 * 1024;
@@ -83,7 +90,7 @@ class StorageServer {
 
  private:
   HttpResponse Handle(const HttpRequest& request, const std::string& peer);
-  bool TakeWrite(const HttpRequest& request, const HttpServer::Reply& reply);
+  bool Take(const HttpRequest& request, const HttpServer::Reply& reply);
   std::string ClientAddress(const HttpRequest& request, const std::string& peer) const;
   void LogExchange(const HttpExchange& exchange);
 

@@ -40,8 +40,12 @@ std::optional<KeyFields> ReadKeyFields(const Form& form) {
 }  // namespace
 
 StorageService::StorageService(StorageBackend& backend, std::size_t connections,
-                               const engine::Clock& clock, LogSink log, Quotas quotas)
+                               const engine::Clock& clock, LogSink log, Quotas quotas,
+                               std::size_t loops)
     : pool_(backend, connections),
+      loop_readers_(loops > 0 && backend.ReadsAtOnce()
+                        ? std::make_unique<ConnectionPool>(backend, loops)
+                        : nullptr),
       clock_(clock),
       log_(std::move(log)),
       quotas_(quotas),
@@ -50,8 +54,16 @@ StorageService::StorageService(StorageBackend& backend, std::size_t connections,
 // The service could not do what was asked; the game shows its error overlay. The cause goes
 // to the log: database messages carry token hashes at most, never a token or a document.
 Answer StorageService::StorageFailure(const StorageError& error) {
-  if (log_) log_(std::string("storage failure: ") + error.what());
+  Note("storage failure: ", error.what());
   return Text(kFailureText);
+}
+
+// A line that can't be logged (out of memory) is lost, never the answer it goes with.
+void StorageService::Note(const char* what, const char* detail) noexcept {
+  try {
+    if (log_) log_(std::string(what) + detail);
+  } catch (...) {
+  }
 }
 
 bool StorageService::HasPath(std::string_view path) {
@@ -106,15 +118,24 @@ Answer StorageService::NewKey(const Form& form) {
 }
 
 Answer StorageService::GetData(const Form& form) {
+  return Read(pool_, form);
+}
+
+Answer StorageService::GetDataAtOnce(const Form& form) {
+  return Read(loop_readers_ ? *loop_readers_ : pool_, form);
+}
+
+Answer StorageService::Read(ConnectionPool& pool, const Form& form) {
   const auto fields = ReadKeyFields(form);
   if (!fields) return BadRequest();
   try {
     // Values exist only under issued tokens, so a missing row covers both an unknown token
     // and an unknown key.
-    const StoredValue stored = pool_.Run(
+    StoredValue stored = pool.Run(
         [&](StorageConnection& db) { return db.ReadValue(fields->token_hash, *fields->key); });
     if (!stored.exists) return Text(kInvalidTokenText);
-    return Text(stored.value.value_or(std::string()));
+    // The value goes on as it is, never copied: a save may be megabytes.
+    return {200, stored.value ? std::move(*stored.value) : std::string()};
   } catch (const StorageError& error) {
     return StorageFailure(error);
   }
@@ -138,13 +159,15 @@ void StorageService::SubmitWrite(Form form, std::function<void(Answer)> answered
   std::string token_hash = HashToken(token->second);
   writes_.Submit(std::move(token_hash), std::move(key->second), std::move(data->second),
                  [this, answered = std::move(answered)](bool written, std::exception_ptr error) {
+                   // The answers are short enough to be made without memory of their own, so
+                   // even out of memory every write is answered.
                    if (!error) return answered(Text(written ? kDoneText : kFailureText));
                    try {
                      std::rethrow_exception(error);
                    } catch (const StorageError& failure) {
                      answered(StorageFailure(failure));
                    } catch (const std::exception& failure) {
-                     if (log_) log_(std::string("request failed: ") + failure.what());
+                     Note("request failed: ", failure.what());
                      answered(Text(kFailureText, 500));
                    } catch (...) {
                      answered(Text(kFailureText, 500));

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,8 +45,9 @@ class StorageService {
   // `quotas`: what one token may keep; a request beyond it is answered with the failure text.
   // `clock`: where the time request takes the local date and time from; it must outlive
   // the service.
+  // `loops`: how many event loops may call GetDataAtOnce at the same moment.
   StorageService(StorageBackend& backend, std::size_t connections, const engine::Clock& clock,
-                 LogSink log, Quotas quotas = {});
+                 LogSink log, Quotas quotas = {}, std::size_t loops = 0);
 
   // True when a request of the service has that path.
   static bool HasPath(std::string_view path);
@@ -56,6 +58,10 @@ class StorageService {
   Answer NewUser();
   Answer NewKey(const Form& form);
   Answer GetData(const Form& form);
+  // True when GetDataAtOnce may run on an event loop: the backend's reads never wait.
+  bool ReadsAtOnce() const { return loop_readers_ != nullptr; }
+  // Get data on a connection of the event loops' own, which no worker waits for.
+  Answer GetDataAtOnce(const Form& form);
   Answer WriteData(const Form& form);
   // Write data without waiting: `answered` is told the answer on another thread once the
   // write is on disk (or at once, when the form is not a write's).
@@ -65,12 +71,16 @@ class StorageService {
 
  private:
   ConnectionPool pool_;
+  // One connection per event loop, so that a loop never waits for another's.
+  std::unique_ptr<ConnectionPool> loop_readers_;
   const engine::Clock& clock_;
   LogSink log_;
   Quotas quotas_;
   GroupCommit writes_;
 
   Answer StorageFailure(const StorageError& error);
+  Answer Read(ConnectionPool& pool, const Form& form);
+  void Note(const char* what, const char* detail) noexcept;
 };
 
 }  // namespace storage

@@ -35,7 +35,15 @@ constexpr const char* kUsage =
     "  --idle-timeout SECONDS  time a kept-alive connection may wait for its next\n"
     "                      request (default 5)\n"
     "  --max-connections N connections open at once; more are closed as they come\n"
-    "                      (default 10000)\n"
+    "                      (default 10000); the last tenth go only to client\n"
+    "                      addresses that hold none\n"
+    "  --max-connections-per-address N  connections one client address may hold\n"
+    "                      (default 256; 0: no bound but the total); the trusted\n"
+    "                      proxy is held to the total alone\n"
+    "  --max-unsent-bytes BYTES  bytes of answers waiting for slow clients to read\n"
+    "                      them (default 268435456); an answer beyond is a 503\n"
+    "  --max-unsent-bytes-per-connection BYTES  the same for one connection\n"
+    "                      (default the largest body and 64 KiB)\n"
     "  --max-keys N        keys one token may keep (default 1000)\n"
     "  --max-bytes BYTES   bytes of keys and values one token may keep\n"
     "                      (default 33554432)\n"
@@ -119,6 +127,12 @@ Arguments ReadArguments(int argc, char** argv) {
       arguments.options.idle_timeout = ReadSeconds(option, value);
     } else if (option == "--max-connections") {
       arguments.options.max_connections = ReadCount(option, value);
+    } else if (option == "--max-connections-per-address") {
+      arguments.options.max_connections_per_address = ReadCount(option, value, true);
+    } else if (option == "--max-unsent-bytes") {
+      arguments.options.max_unsent_bytes = ReadCount(option, value);
+    } else if (option == "--max-unsent-bytes-per-connection") {
+      arguments.options.max_unsent_bytes_per_connection = ReadCount(option, value);
     } else if (option == "--max-keys") {
       arguments.options.quotas.keys_per_token = ReadCount(option, value);
     } else if (option == "--max-bytes") {

@@ -40,6 +40,9 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   // A downloaded save that could not be rebuilt whole is kept here before it is overwritten.
   static constexpr const char* kKeptKey = "DataKept";
   static constexpr const char* kTokenKey = "Token";
+  // Every token the service stopped knowing, oldest first, one a line: a player cut off by a
+  // service restored from an old backup can be given their farm back.
+  static constexpr const char* kRevokedTokensKey = "TokenRevoked";
   // A save that did not get through is tried again this long after.
   static constexpr float kSaveRetrySeconds = 10;
   // A running game saves by itself this long after its last save, if its document changed.
@@ -129,6 +132,8 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   // True once this game holds the game lock; waits (or shows who holds it) otherwise.
   bool GameLockHeld();
   void RetryToken();
+  // Keeps `Token` under kRevokedTokensKey, then forgets it.
+  void RevokeToken();
   // The rebuild could not start: nothing may overwrite the remote save.
   void FailLoad(const std::string& why);
   // Restores one element; the reason when it can't be read.
@@ -139,6 +144,10 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   std::string RestorePlain(const pugi::xml_node& element);
   // Gives the object just rebuilt from `record` that record, if its template had none.
   void AdoptRecord(const BuildableObject& record);
+  // A reason an element can't be rebuilt that lies in this run, not in the element: a record,
+  // item or template this game doesn't have, or a bed that didn't come back. Such an element is
+  // kept (Keep) rather than dropped.
+  std::string NotHere(std::string why);
   // Keeps an element the rebuild could not use, to be written back; false for elements that
   // are not the player's belongings (stats, terrain, tasks, unknown names).
   bool Keep(const pugi::xml_node& element);
@@ -162,6 +171,8 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   bool not_connected_shown_ = false;
   bool error_shown_ = false;
   bool other_game_ = false;
+  // The element being rebuilt failed for a reason NotHere gave.
+  bool not_here_ = false;
   // Game time of the last upload tried.
   double last_save_at_ = 0;
   std::string saved_document_;

@@ -24,13 +24,7 @@ namespace {
 constexpr const char* kTimePath = "/api/tools/time";
 
 // The time request blocks the game: a service that does not answer soon is taken as absent.
-engine::HttpTimeouts TimeRequestTimeouts() {
-  engine::HttpTimeouts t;
-  t.connect = std::chrono::milliseconds(2000);
-  t.read = std::chrono::milliseconds(3000);
-  t.write = std::chrono::milliseconds(3000);
-  return t;
-}
+constexpr std::chrono::milliseconds kTimeRequestDeadline{3000};
 
 }  // namespace
 
@@ -116,7 +110,7 @@ engine::DateTime QuestManager::GetTime() const {
   const auto* address = scene().Service<StorageAddress>();
   // Without a network the request could only wait for its time-out.
   if (address != nullptr && !address->baseUrl.empty() && engine::Network::Reachable()) {
-    const engine::HttpClient client(TimeRequestTimeouts());
+    const engine::HttpClient client(kTimeRequestDeadline);
     const engine::HttpResult answer = client.PostForm(address->baseUrl + kTimePath, {});
     if (answer.Ok()) {
       if (const auto told = engine::Culture::Current().Parse(answer.Body())) {

@@ -146,9 +146,9 @@ void EveryScreenshotIsWrittenAndShowsSomethingNew(PlayRun& run) {
 }
 
 // One run of the script (the program takes a while under the sanitizers), checked stage by
-// stage.
+// stage; SecondStartTest.cpp starts the game again on what it saved.
 TEST(CropRoad, FromPurchaseToReadyCrop) {
-  PlayRun run("tests/play/data/test_farm.json", "tests/play/scripts/crop_road.json");
+  PlayRun& run = SharedRun("tests/play/data/test_farm.json", "tests/play/scripts/crop_road.json");
   ASSERT_TRUE(run.ok()) << run.failure();
   {
     SCOPED_TRACE("StartsOnTheWholePlotWithTheSceneNumbers");

@@ -13,7 +13,7 @@ namespace farm::play {
 namespace {
 
 TEST(GameScene, StartsWithTheWholePlotAndTheStartingNumbers) {
-  PlayRun run("", "tests/play/scripts/plot.json");
+  PlayRun& run = SharedRun("", "tests/play/scripts/plot.json");
   ASSERT_TRUE(run.ok()) << run.failure();
   EXPECT_TRUE(IsPng(run.Bytes("plot.png")));
 
@@ -43,7 +43,7 @@ TEST(GameScene, StartsWithTheWholePlotAndTheStartingNumbers) {
 }
 
 TEST(GameScene, TheLoadingScreenLiftsOffTheHudAfterTheStart) {
-  PlayRun run("", "tests/play/scripts/plot.json");
+  PlayRun& run = SharedRun("", "tests/play/scripts/plot.json");
   ASSERT_TRUE(run.ok()) << run.failure();
   EXPECT_GT(run.Dump("loading.json")["hud"]["loading"].get<double>(), 0.99);
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace farm::play {
@@ -32,13 +33,13 @@ PlayRun::PlayRun(const std::string& scene, const std::string& script, const fs::
   fs::remove_all(dir_);
   fs::create_directories(dir_);
   out_ = dir_ / "out";
+  data_dir_ = data_dir.empty() ? dir_ / "data" : data_dir;
   const fs::path source(FARM_SOURCE_DIR);
   const std::string command =
       Quoted(fs::path(FARM_BINARY_DIR) / "app/farm") + " --headless --sim-clock" +
       (scene.empty() ? std::string() : " --scene " + Quoted(source / scene)) + " --script " +
-      Quoted(source / script) + " --out " + Quoted(out_) + " --data-dir " +
-      Quoted(data_dir.empty() ? dir_ / "data" : data_dir) + " " + options + " > /dev/null 2> " +
-      Quoted(dir_ / "stderr.txt");
+      Quoted(source / script) + " --out " + Quoted(out_) + " --data-dir " + Quoted(data_dir_) +
+      " " + options + " > /dev/null 2> " + Quoted(dir_ / "stderr.txt");
   const int status = std::system(command.c_str());
   exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   errors_ = FileText(dir_ / "stderr.txt");
@@ -91,6 +92,14 @@ std::string FileText(const fs::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+PlayRun& SharedRun(const std::string& scene, const std::string& script,
+                   const std::string& options) {
+  static std::map<std::string, std::unique_ptr<PlayRun>> runs;
+  std::unique_ptr<PlayRun>& run = runs[scene + '\n' + script + '\n' + options];
+  if (run == nullptr) run = std::make_unique<PlayRun>(scene, script, fs::path(), options);
+  return *run;
 }
 
 bool IsPng(const std::string& bytes) {

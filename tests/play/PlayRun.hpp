@@ -1,9 +1,13 @@
 // Test helper: one headless run of the real farm program on a scene with a play script, its
 // state dumps read back as JSON and its screenshots checked as files.
 //
-//   static PlayRun run("tests/play/data/test_farm.json", "tests/play/scripts/crop_road.json");
-//   ASSERT_TRUE(run.ok()) << run.failure();
-//   nlohmann::json bed = run.Object("05_bed_placed.json", "Bed");
+//   PlayRun& run = SharedRun("tests/play/data/test_farm.json",
+//   "tests/play/scripts/crop_road.json"); ASSERT_TRUE(run.ok()) << run.failure(); nlohmann::json
+//   bed = run.Object("05_bed_placed.json", "Bed");
+//
+// Each play test file is a program of its own that ctest runs once (tests/CMakeLists.txt), so a
+// script that several cases check is played once: through SharedRun, or a suite fixture that
+// makes its run in SetUpTestSuite.
 #pragma once
 
 #include <filesystem>
@@ -42,14 +46,22 @@ class PlayRun {
   // The bytes of an output file (a screenshot); empty when it is missing.
   std::string Bytes(const std::string& file) const;
   const std::filesystem::path& out() const { return out_; }
+  // The preferences and the saved game the run left behind.
+  const std::filesystem::path& data_dir() const { return data_dir_; }
 
  private:
   std::filesystem::path dir_;
   std::filesystem::path out_;
+  std::filesystem::path data_dir_;
   int exit_code_ = -1;
   std::string errors_;
   std::map<std::string, nlohmann::json> dumps_;
 };
+
+// The run of `script` on `scene` with `options`, played the first time a case of this program
+// asks for it and kept until the program ends; its data folder is its own.
+PlayRun& SharedRun(const std::string& scene, const std::string& script,
+                   const std::string& options = "");
 
 // Whether `bytes` start with the PNG signature.
 bool IsPng(const std::string& bytes);

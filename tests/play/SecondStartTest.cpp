@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "tests/play/PlayChecks.hpp"
 #include "tests/play/PlayRun.hpp"
@@ -14,20 +15,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The first start is the crop road's run (CropRoadTest.cpp, built into the same program); the
+// second starts on a copy of its data folder, so the first one's stays as that start left it.
 class SecondStart : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    first_ = &SharedRun("tests/play/data/test_farm.json", "tests/play/scripts/crop_road.json");
     data_ =
         new fs::path(fs::temp_directory_path() / ("farm_second_start_" + std::to_string(getpid())));
     fs::remove_all(*data_);
-    first_ =
-        new PlayRun("tests/play/data/test_farm.json", "tests/play/scripts/crop_road.json", *data_);
+    std::error_code missing;  // a failed first start: the second start's own checks say so
+    fs::copy(first_->data_dir(), *data_, fs::copy_options::recursive, missing);
     second_ = new PlayRun("tests/play/data/test_farm.json", "tests/play/scripts/second_start.json",
                           *data_);
   }
   static void TearDownTestSuite() {
     delete second_;
-    delete first_;
     fs::remove_all(*data_);
     delete data_;
   }
@@ -48,9 +51,10 @@ TEST_F(SecondStart, TheFirstStartSavesItsGameInTheDataFolder) {
       {"loaded", true},       {"token", true},     {"notConnected", false}, {"error", false},
       {"saveWaiting", false}, {"rebuilt", {0, 0}}, {"otherGame", false},    {"kept", 0}};
   for (const auto& [key, value] : expected.items()) EXPECT_EQ(state[key], value) << key;
-  EXPECT_TRUE(fs::exists(*data_ / "preferences.json"));
-  EXPECT_TRUE(fs::exists(*data_ / "storage.sqlite"));
-  EXPECT_EQ(fs::status(*data_ / "preferences.json").permissions() & fs::perms::all,
+  const fs::path& data = first_->data_dir();
+  EXPECT_TRUE(fs::exists(data / "preferences.json"));
+  EXPECT_TRUE(fs::exists(data / "storage.sqlite"));
+  EXPECT_EQ(fs::status(data / "preferences.json").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 }
 

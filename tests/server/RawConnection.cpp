@@ -11,8 +11,21 @@
 
 namespace storage::testing {
 
-RawConnection::RawConnection(int port) {
+RawConnection::RawConnection(int port, const RawConnectionOptions& options) {
   socket_ = socket(AF_INET, SOCK_STREAM, 0);
+  if (socket_ >= 0 && options.receive_buffer > 0) {
+    setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &options.receive_buffer,
+               sizeof(options.receive_buffer));
+  }
+  if (socket_ >= 0 && !options.from.empty()) {
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    if (inet_pton(AF_INET, options.from.c_str(), &from.sin_addr) != 1 ||
+        bind(socket_, reinterpret_cast<sockaddr*>(&from), sizeof(from)) != 0) {
+      close(socket_);
+      throw std::runtime_error("can't connect from " + options.from);
+    }
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
@@ -51,6 +64,22 @@ std::string RawConnection::ReceiveAll() {
     if (n <= 0) break;
     received.append(buffer, static_cast<std::size_t>(n));
   }
+  return received;
+}
+
+}  // namespace storage::testing
+
+namespace storage::testing {
+
+std::string RawConnection::Receive(std::size_t count) {
+  std::string received(count, '\0');
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = recv(socket_, received.data() + got, count - got, 0);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  received.resize(got);
   return received;
 }
 

@@ -7,15 +7,19 @@
 
 namespace storage::testing {
 
-StorageProgram::StorageProgram(const std::string& database_url, const std::string& log_path) {
+StorageProgram::StorageProgram(const std::string& database_url, const std::string& log_path,
+                               const StorageProgramOptions& how) {
   // A restart appends to the same log: only what this run wrote counts.
   const std::size_t start = ReadFile(log_path).size();
   ChildOptions options;
   options.log_path = log_path;
-  process_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{kStorageProgram, "--listen", "127.0.0.1:0", "--db", database_url,
-                               "--threads", "4"},
-      options);
+  std::vector<std::string> argv = how.launcher;
+  for (const std::string& word : {how.program, std::string("--listen"), std::string("127.0.0.1:0"),
+                                  std::string("--db"), database_url}) {
+    argv.push_back(word);
+  }
+  argv.insert(argv.end(), how.options.begin(), how.options.end());
+  process_ = std::make_unique<ChildProcess>(argv, options);
   const std::string marker = "serving on 127.0.0.1:";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   for (;;) {

@@ -6,10 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <thread>
 
 #include "engine/platform/HttpClient.hpp"
+#include "tests/engine/platform/StallingService.hpp"
 
 namespace engine {
 namespace {
@@ -84,14 +86,55 @@ TEST_F(HttpClientTest, ErrorStatusIsAnErrorThatKeepsTheBody) {
   EXPECT_EQ(missing.Status(), 404);
 }
 
-TEST_F(HttpClientTest, ReadTimeOutIsAnError) {
-  HttpTimeouts timeouts;
-  timeouts.read = std::chrono::milliseconds(100);
-  const HttpResult result = HttpClient(timeouts).PostForm(Url("/slow"), {});
-  EXPECT_FALSE(result.Ok());
-  EXPECT_EQ(result.Status(), 0);
-  EXPECT_THAT(result.Error(), HasSubstr("/slow"));
+TEST_F(HttpClientTest, AnAnswerWithinTheDeadlineArrivesAndOneAfterItFails) {
+  const HttpResult in_time = HttpClient(std::chrono::milliseconds(5000)).PostForm(Url("/slow"), {});
+  ASSERT_TRUE(in_time.Ok()) << in_time.Error();
+  EXPECT_EQ(in_time.Body(), "late");
+  const HttpResult late = HttpClient(std::chrono::milliseconds(100)).PostForm(Url("/slow"), {});
+  EXPECT_FALSE(late.Ok());
+  EXPECT_EQ(late.Status(), 0);
+  EXPECT_THAT(late.Error(), HasSubstr("/slow"));
+  EXPECT_THAT(late.Error(), HasSubstr("within 0.1 s"));
 }
+
+// One deadline holds for the whole exchange, whichever part of it the peer stalls: a read
+// time-out alone lets a peer that trickles its answer hold the game for as long as it likes.
+struct StallCase {
+  const char* what;
+  StallingService::Mode mode;
+  std::size_t body_bytes;  // of the form's one field
+};
+
+class HttpClientStallTest : public ::testing::TestWithParam<StallCase> {};
+
+TEST_P(HttpClientStallTest, TheRequestFailsAtItsDeadline) {
+  const StallCase& c = GetParam();
+  // 44 bytes at 50 ms each: the answer would be whole after about 2 s.
+  StallingService service(c.mode, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+  const HttpResult result = HttpClient(std::chrono::milliseconds(300))
+                                .PostForm(service.Url("/api/user_storage/get_data"),
+                                          {{"data", std::string(c.body_bytes, 'x')}});
+  EXPECT_FALSE(result.Ok()) << c.what << ": " << result.Body();
+  EXPECT_EQ(result.Status(), 0) << c.what;
+  EXPECT_THAT(result.Error(), HasSubstr("/api/user_storage/get_data")) << c.what;
+  EXPECT_THAT(result.Error(), HasSubstr("within 0.3 s")) << c.what;
+  EXPECT_EQ(service.connections(), 1) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, HttpClientStallTest,
+    ::testing::Values(StallCase{"never answers", StallingService::Mode::Silent, 10},
+                      StallCase{"trickles its answer", StallingService::Mode::Trickle, 10},
+                      // More than the loopback's socket buffers hold, so the send itself stalls.
+                      StallCase{"never reads the request", StallingService::Mode::NoRead,
+                                std::size_t{16} << 20}),
+    [](const ::testing::TestParamInfo<StallCase>& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c != 0; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      }
+      return name;
+    });
 
 TEST(HttpClientFailureTest, RefusedConnectionAndBadAddressesAreErrors) {
   // A port that was just free: bound and closed again, nothing listens on it.

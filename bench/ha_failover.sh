@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The storage service in front of a Patroni cluster (bench/ha_cluster.sh: three PostgreSQL
+# members, synchronous replication) while players save: the primary is killed (SIGKILL, as if
+# its machine died) five times, each time after the cluster has healed from the last. Prints,
+# per failover, the requests that failed and the time until saves were acknowledged again, and
+# at the end how many acknowledged writes were lost (read back from the cluster after the
+# last failover: there must be none). Loopback only; everything lives in a temporary folder
+# and every process the script starts is stopped when it ends.
+#
+#   bench/ha_failover.sh [BUILD_DIR]      (default build/bench, built in Release if needed)
+#   FAILOVERS=5 PLAYERS=16 SETTLE=5 bench/ha_failover.sh
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+BUILD_DIR=${1:-build/bench}
+FAILOVERS=${FAILOVERS:-5}
+PLAYERS=${PLAYERS:-16}
+SETTLE=${SETTLE:-5}
+
+if [ ! -x "$BUILD_DIR/server/farm-storage" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFARM_TESTS=OFF >/dev/null
+  cmake --build "$BUILD_DIR" -j 3 --target farm-storage
+fi
+WORK=$(mktemp -d /tmp/farm-ha-XXXXXX)
+PIDS=()
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  bash bench/ha_cluster.sh stop "$WORK/cluster" || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+echo "starting the cluster (etcd, three Patroni members)..."
+URL=$(bash bench/ha_cluster.sh start "$WORK/cluster")
+"$BUILD_DIR/server/farm-storage" --listen 127.0.0.1:0 --db "$URL" --new-users-per-minute 0 \
+  2>"$WORK/storage.log" >/dev/null &
+PIDS+=($!)
+for _ in $(seq 300); do
+  PORT=$(sed -n 's/.*serving on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$WORK/storage.log")
+  [ -n "$PORT" ] && break
+  sleep 0.05
+done
+[ -n "${PORT:-}" ] || { echo "farm-storage did not start:"; cat "$WORK/storage.log"; exit 1; }
+
+START=$(python3 -c 'import time; print(time.monotonic())')
+python3 bench/ha_load.py "$PORT" "$PLAYERS" "$WORK/requests" &
+LOAD_PID=$!
+PIDS+=("$LOAD_PID")
+: >"$WORK/kills"
+for round in $(seq "$FAILOVERS"); do
+  sleep "$SETTLE"
+  at=$(python3 -c "import time; print(time.monotonic() - $START)")
+  killed=$(bash bench/ha_cluster.sh kill-primary "$WORK/cluster")
+  echo "failover $round: killed the primary ($killed)"
+  echo "$at $killed" >>"$WORK/kills"
+  bash bench/ha_cluster.sh wait-healthy "$WORK/cluster" 120 >/dev/null
+  bash bench/ha_cluster.sh restart "$WORK/cluster" "$killed"
+  bash bench/ha_cluster.sh wait-healthy "$WORK/cluster" 120 >/dev/null
+done
+sleep "$SETTLE"
+kill -TERM "$LOAD_PID"
+wait "$LOAD_PID" || true
+
+python3 - "$PORT" "$WORK/requests" "$WORK/kills" <<'EOF'
+import http.client, sys, urllib.parse
+port, requests_file, kills_file = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+tokens, requests = {}, []
+for line in open(requests_file):
+    parts = line.split()
+    if not parts:
+        continue
+    if parts[0] == "token":
+        tokens[int(parts[1])] = parts[2]
+    else:
+        requests.append((float(parts[0]), int(parts[1]), int(parts[2]), parts[3] == "ok"))
+kills = [float(line.split()[0]) for line in open(kills_file) if line.strip()]
+bounds = kills + [float("inf")]
+print(f"{'failover':>8} {'failed requests':>16} {'recovery s':>11}")
+for i, at in enumerate(kills):
+    window = [r for r in requests if at <= r[0] < bounds[i + 1]]
+    failed = sum(1 for r in window if not r[3])
+    first_ok = min((r[0] for r in window if r[3]), default=None)
+    recovery = f"{first_ok - at:.1f}" if first_ok is not None else "never"
+    print(f"{i + 1:>8} {failed:>16} {recovery:>11}")
+acknowledged = [r for r in requests if r[3]]
+connection = http.client.HTTPConnection("127.0.0.1", port, timeout=15)
+lost = 0
+for _, player, number, _ in acknowledged:
+    body = urllib.parse.urlencode({"token": tokens[player], "key": f"n{number}"})
+    connection.request("POST", "/api/user_storage/get_data", body,
+                       {"Content-Type": "application/x-www-form-urlencoded"})
+    if connection.getresponse().read().decode() != f"value {number}":
+        lost += 1
+print(f"requests: {len(requests)}, acknowledged writes: {len(acknowledged)}, "
+      f"acknowledged writes lost: {lost}")
+EOF
