@@ -19,6 +19,14 @@ void Building::OnFrame() {
   TickProduction(*this);
 }
 
+void Building::Collect() {
+  Buildable::Collect();
+  BuildedTime = scene().Now();
+  EndTime = BuildedTime + engine::TimeSpan::FromSeconds(BuildingTimeSec);
+  set_Ready(false);
+  UpdateTime();
+}
+
 void Building::UpdateTime() {
   RefreshTimeLeft(EndTime, scene().Now(), TimeLeftDT, TimeLeftTS);
 }

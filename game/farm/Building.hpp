@@ -1,5 +1,6 @@
-// Building: a production building. From its first frame it counts down its production time
-// and then stays ready for good.
+// Building: a production building, a workshop. From its first frame it counts down its
+// production time and then stays ready until it is collected, which pays its produce and
+// starts the production over.
 #pragma once
 
 #include <string>
@@ -38,6 +39,8 @@ class Building : public BuildableKind<Building> {
   void OnFirstFrame() override;
   void OnFrame() override;
   pugi::xml_node GetElement(pugi::xml_node parent) const override;
+  // Pays the produce and starts the next production from now.
+  void Collect() override;
 
   void UpdateTime();
   // Restores a saved building before its first frame.
