@@ -190,25 +190,26 @@ TEST_F(FiveStarts, RestoredCropsAndAnimalsPayTheirRecordsProduce) {
   EXPECT_EQ(Player(3, "06_level.json")["Level"], 2);
 }
 
-// The restored inventory: the eggs are one cell that says how many there are, and a tap on it
-// tells the same and spends none; the coop bought into it names its record, and placing it
-// pays the coop's build experience.
-TEST_F(FiveStarts, FromTheRestoredInventoryEggsStayAndTheBoughtCoopPaysItsExperience) {
+// The restored inventory: the eggs are one cell that says how many there are; a tap on the
+// wheat tells what it is and how many, and spends nothing; the coop bought into it names its
+// record, and placing it pays the coop's build experience.
+TEST_F(FiveStarts, FromTheRestoredInventoryProductsStayAndTheBoughtCoopPaysItsExperience) {
   ASSERT_TRUE(Ran(4));
   const int eggs = Cells(4, "01_loaded.json", "EggItem");
   ASSERT_GT(eggs, 1);
-  const nlohmann::json tapped = Run(4).Dump("02_eggs_tapped.json");
-  EXPECT_EQ(Cells(4, "02_eggs_tapped.json", "EggItem"), eggs);
-  const auto pile =
-      std::find_if(tapped["inventory"]["piles"].begin(), tapped["inventory"]["piles"].end(),
-                   [](const nlohmann::json& p) { return p["item"] == "EggItem"; });
-  ASSERT_NE(pile, tapped["inventory"]["piles"].end());
+  const nlohmann::json tapped = Run(4).Dump("02_products_tapped.json");
+  const nlohmann::json& piles = tapped["inventory"]["piles"];
+  const auto pile = std::find_if(piles.begin(), piles.end(),
+                                 [](const nlohmann::json& p) { return p["item"] == "EggItem"; });
+  ASSERT_NE(pile, piles.end());
+  EXPECT_EQ((*pile)["cells"], eggs);
   EXPECT_EQ((*pile)["count"], "×" + std::to_string(eggs));
-  const std::string notice = "Яйцо: " + std::to_string(eggs) + " шт.";
-  EXPECT_TRUE(
-      std::any_of(tapped["widgets"].begin(), tapped["widgets"].end(),
-                  [&notice](const nlohmann::json& w) { return w.value("text", "") == notice; }))
-      << notice;
+  EXPECT_EQ(Cells(4, "02_products_tapped.json", "WheatItem"), Cells(4, "01_loaded.json", "WheatItem"));
+  EXPECT_EQ(Cells(4, "02_products_tapped.json", "WheatItem"), 1);
+  const nlohmann::json& widgets = tapped["widgets"];
+  EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(), [](const nlohmann::json& w) {
+    return w.value("text", "") == "Пшеница: 1 шт.";
+  }));
 
   const nlohmann::json coop = ShopRecord("CoopEntry");
   const nlohmann::json cells = Run(4).Dump("02_inventory.json")["inventory"]["cells"];
