@@ -72,15 +72,19 @@ Canvas* Canvas::Of(const SceneObject& object) {
 }
 
 std::vector<Canvas*> Canvas::InDrawingOrder(const Scene& scene) {
+  // From the scene's few canvases, not from a walk over every object.
   std::vector<Canvas*> found;
-  for (SceneObject* object : scene.AllObjects()) {
-    Canvas* canvas = object->GetComponent<Canvas>();
-    if (canvas == nullptr || !canvas->enabled() || !object->activeInHierarchy()) continue;
-    if (object->parent() != nullptr && Of(*object->parent()) != nullptr) continue;
+  for (Canvas* canvas : scene.ComponentsOfType<Canvas>()) {
+    const SceneObject& object = canvas->object();
+    if (canvas->Removed() || !canvas->enabled() || !object.activeInHierarchy()) continue;
+    // An object's first canvas stands for it; one below another canvas is not drawn.
+    if (object.GetComponent<Canvas>() != canvas) continue;
+    if (object.parent() != nullptr && Of(*object.parent()) != nullptr) continue;
     found.push_back(canvas);
   }
-  std::stable_sort(found.begin(), found.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
+  std::sort(found.begin(), found.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return Scene::InSceneOrder(a->object(), b->object());
   });
   return found;
 }

@@ -1,6 +1,7 @@
 #include "game/actions/CirclePanel.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/input/Pointer.hpp"
@@ -55,10 +56,10 @@ const engine::Color kNoticeYellow{1.0f, 0.85f, 0.3f, 1.0f};
 
 // The time left of a building or an animal, held as a date after the zero date; none for the
 // other kinds.
-const engine::DateTime* ProductionTimeLeft(const Buildable& b) {
-  if (const auto* building = dynamic_cast<const Building*>(&b)) return &building->TimeLeftDT;
-  if (const auto* animal = dynamic_cast<const Animal*>(&b)) return &animal->TimeLeftDT;
-  return nullptr;
+std::optional<engine::DateTime> ProductionTimeLeft(const Buildable& b) {
+  if (const auto* building = dynamic_cast<const Building*>(&b)) return building->TimeLeftDT;
+  if (const auto* animal = dynamic_cast<const Animal*>(&b)) return animal->TimeLeftDT;
+  return std::nullopt;
 }
 
 // The crop a bed holds, or none.
@@ -317,8 +318,9 @@ engine::Routine CirclePanel::ProductionTimer(engine::Ref<Buildable> producer,
   while (StillOpenFor(opening)) {
     const Buildable* b = producer.get();
     // A producer that finished frees the ring like a ripe crop: the next press collects it.
-    const engine::DateTime* left = b != nullptr ? ProductionTimeLeft(*b) : nullptr;
-    if (left == nullptr || b->Ready()) {
+    const std::optional<engine::DateTime> left =
+        b != nullptr ? ProductionTimeLeft(*b) : std::nullopt;
+    if (!left || b->Ready()) {
       Close();
       co_return;
     }

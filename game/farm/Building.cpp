@@ -1,7 +1,6 @@
 #include "game/farm/Building.hpp"
 
 #include "engine/scene/Scene.hpp"
-#include "game/farm/Countdown.hpp"
 
 namespace farm {
 
@@ -12,11 +11,19 @@ void Building::OnCreate() {
 }
 
 void Building::OnFirstFrame() {
-  StartProduction(*this, scene().Now());
+  ProductionClock<Building>::Start(*this);
 }
 
 void Building::OnFrame() {
-  TickProduction(*this);
+  ProductionClock<Building>::Tick(*this);
+}
+
+void Building::OnWake() {
+  ProductionClock<Building>::Woken(*this);
+}
+
+engine::TimeSpan Building::TimeLeftAtLastTick() const {
+  return ProductionClock<Building>::TimeLeftAtLastTick(*this);
 }
 
 void Building::Collect() {
@@ -28,7 +35,8 @@ void Building::Collect() {
 }
 
 void Building::UpdateTime() {
-  RefreshTimeLeft(EndTime, scene().Now(), TimeLeftDT, TimeLeftTS);
+  Wake();
+  ProductionClock<Building>::Refresh(*this, scene().Now());
 }
 
 void Building::Init(engine::DateTime buildedTime, engine::DateTime endTime, std::string name) {

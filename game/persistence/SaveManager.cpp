@@ -40,6 +40,15 @@ constexpr const char* kWriteDataPath = "/api/user_storage/write_data";
 // What the service may hold under the key instead of a document: the game starts fresh.
 constexpr std::string_view kNoGameYet = "json ready";
 
+// The template a record sells, carrying the record as the shop's buttons make it carry it (they
+// do so at the first frame), so that an object rebuilt from it knows its record and the next
+// save names it, even for a record that no shop panel sells.
+Buildable* TemplateOf(const BuildableObject& record) {
+  Buildable* b = record.objectTemplate.get();
+  if (b != nullptr) b->buildableObject = &record;
+  return b;
+}
+
 // Values the game never writes and could not hold are unreadable like a value that does not
 // parse. No plot reaches this far from its centre, and far beyond it positions lose the
 // precision that placement and drawing need (infinities break both).
@@ -541,13 +550,6 @@ bool SaveManager::Keep(const pugi::xml_node& element) {
   return true;
 }
 
-void SaveManager::AdoptRecord(const BuildableObject& record) {
-  Buildable* made = buildables.empty() ? nullptr : buildables.back().get();
-  if (made == nullptr || made->buildableObject != nullptr) return;
-  made->buildableObject = &record;
-  made->set_objectName(record.Name);
-}
-
 const BuildableObject* SaveManager::FindRecord(std::string_view name) const {
   for (const BuildableObject* record : buildableObjects) {
     if (record->name() == name) return record;
@@ -567,15 +569,7 @@ bool SaveManager::FreeBedAt(engine::Vec2 point) const {
 
 std::string SaveManager::Restore(const pugi::xml_node& element) {
   const std::string_view name = element.name();
-  if (IsObjectElement(name)) {
-    const std::string why = IsRecordElement(name) ? RestoreRecordElement(element)
-                            : name == "Animal"    ? RestoreAnimal(element)
-                                                  : RestorePlain(element);
-    if (!why.empty()) return why;
-    // The element named its record, or it could not have been rebuilt.
-    AdoptRecord(*FindRecord(element.attribute("BuildableObject").value()));
-    return "";
-  }
+  if (IsRecordElement(name)) return RestoreRecordElement(element);
   if (name == "PlayerStats") {
     if (PlayerStats::ps == nullptr) return "no player stats in the scene";
     ElementReader read(element);
@@ -607,6 +601,8 @@ std::string SaveManager::Restore(const pugi::xml_node& element) {
     if (inventory->Objects.size() == before) return NotHere("no such item");
     return "";
   }
+  if (name == "Animal") return RestoreAnimal(element);
+  if (name == "Decoraion" || name == "Tree") return RestorePlain(element);
   return "not an element of the game";
 }
 
@@ -616,7 +612,7 @@ std::string SaveManager::RestoreRecordElement(const pugi::xml_node& element) {
   if (!read.error().empty()) return read.error();
   const BuildableObject* record = FindRecord(record_name);
   if (record == nullptr) return NotHere(std::string("no record \"") + record_name + "\"");
-  Buildable* b = record->objectTemplate.get();
+  Buildable* b = TemplateOf(*record);
   if (b == nullptr) return NotHere(std::string("record \"") + record_name + "\" has no template");
   BuildingManager* manager = BuildingManager::instance.get();
   if (manager == nullptr) return "no placement controller in the scene";
@@ -668,6 +664,9 @@ std::string SaveManager::RestoreTask(const pugi::xml_node& element) {
   QuestManager* quests = QuestManager::qm;
   if (quests == nullptr) return "no task list in the scene";
   if (kind != "CollectPlant") return "not a collect task: \"" + kind + "\"";
+  if (!quests->RoomForSavedTask()) {
+    return "the task list already holds its " + std::to_string(quests->MaxTasks) + " tasks";
+  }
   const FarmTask* last = quests->tasks.empty() ? nullptr : quests->tasks.back().get();
   quests->Load(element);
   const FarmTask* now = quests->tasks.empty() ? nullptr : quests->tasks.back().get();
@@ -684,12 +683,11 @@ std::string SaveManager::RestoreAnimal(const pugi::xml_node& element) {
   const engine::DateTime end = read.CultureTime("EndTime");
   if (!read.error().empty()) return read.error();
   const BuildableObject* record = FindRecord(record_name);
-  if (record == nullptr || record->objectTemplate == nullptr)
-    return NotHere(std::string("no record \"") + record_name + "\"");
+  Buildable* b = record != nullptr ? TemplateOf(*record) : nullptr;
+  if (b == nullptr) return NotHere(std::string("no record \"") + record_name + "\"");
   BuildingManager* manager = BuildingManager::instance.get();
   if (manager == nullptr) return "no placement controller in the scene";
-  if (!manager->BuildAnimal(*record->objectTemplate, pos, built, end, rotated))
-    return "the animal could not be placed";
+  if (!manager->BuildAnimal(*b, pos, built, end, rotated)) return "the animal could not be placed";
   return "";
 }
 
@@ -699,13 +697,13 @@ std::string SaveManager::RestorePlain(const pugi::xml_node& element) {
   const engine::Vec2 pos = read.Point("X", "Y");
   if (!read.error().empty()) return read.error();
   const BuildableObject* record = FindRecord(record_name);
-  if (record == nullptr || record->objectTemplate == nullptr)
-    return NotHere(std::string("no record \"") + record_name + "\"");
-  if (record->objectTemplate->type() != Buildable::Type::Decoration)
+  Buildable* b = record != nullptr ? TemplateOf(*record) : nullptr;
+  if (b == nullptr) return NotHere(std::string("no record \"") + record_name + "\"");
+  if (b->type() != Buildable::Type::Decoration)
     return NotHere(std::string("record \"") + record_name + "\" is not a decoration or a tree");
   BuildingManager* manager = BuildingManager::instance.get();
   if (manager == nullptr) return "no placement controller in the scene";
-  if (!manager->Build(*record->objectTemplate, pos)) return "the object could not be placed";
+  if (!manager->Build(*b, pos)) return "the object could not be placed";
   return "";
 }
 

@@ -142,8 +142,6 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   std::string RestoreAnimal(const pugi::xml_node& element);
   std::string RestoreTask(const pugi::xml_node& element);
   std::string RestorePlain(const pugi::xml_node& element);
-  // Gives the object just rebuilt from `record` that record, if its template had none.
-  void AdoptRecord(const BuildableObject& record);
   // A reason an element can't be rebuilt that lies in this run, not in the element: a record,
   // item or template this game doesn't have, or a bed that didn't come back. Such an element is
   // kept (Keep) rather than dropped.

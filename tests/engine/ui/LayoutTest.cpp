@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
 #include "engine/ui/PortraitLayout.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "tests/engine/ui/UiTestSupport.hpp"
@@ -255,6 +259,46 @@ TEST_F(ElementLayout, APortraitLayoutIsTakenWhenTheScreenTurns) {
   canvas.SetScreenSize({1280, 720});
   ExpectRect(window.rect(), {140, 160, 1000, 500});
   ExpectRect(close.rect(), {1140 - 10 - 64, 170, 64, 64});
+}
+
+// The canvases are taken from the scene's list of them: by sorting order, ties in scene order
+// (not the order they were made in), and only those drawn (active, switched on, under no other
+// canvas).
+TEST(CanvasOrder, CanvasesDrawBySortingOrderThenSceneOrder) {
+  Scene scene;
+  Canvas& top = scene.CreateObject("Top").AddComponent<Canvas>();
+  top.sortingOrder = 5;
+  Canvas& first = scene.CreateObject("First").AddComponent<Canvas>();
+  Canvas& later = scene.CreateObject("Later").AddComponent<Canvas>();
+  // Moved below a root made after `later`: now after it in scene order.
+  first.object().SetParent(&scene.CreateObject("Holder"));
+  scene.CreateObject("Inner", &later.object().CreateChild("Panel")).AddComponent<Canvas>();
+  SceneObject& hidden = scene.CreateObject("Hidden");
+  hidden.AddComponent<Canvas>();
+  hidden.SetActive(false);
+  scene.CreateObject("Off").AddComponent<Canvas>().SetEnabled(false);
+  SceneObject& removed = scene.CreateObject("Removed");
+  removed.RemoveComponent(removed.AddComponent<Canvas>());
+  EXPECT_EQ(Canvas::InDrawingOrder(scene), (std::vector<Canvas*>{&later, &first, &top}));
+}
+
+// The canvases follow the main camera's screen at every frame's start, and lay their elements
+// out only when that size changes: an element moved by code stays where it was put.
+TEST(CanvasOrder, ElementsAreLaidOutOnlyWhenTheScreenChanges) {
+  Scene scene;
+  scene.AddService(std::make_unique<EventSystem>());
+  Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+  camera.SetScreenSize({1280, 720});
+  Canvas& canvas = scene.CreateObject("Canvas").AddComponent<Canvas>();
+  RectTransform& moved = AddCentred(canvas.object(), "Moved", {100, 100});
+  scene.RunFrame(0.1f);
+  moved.transform().SetPosition({670, 360, 0});  // 30 px right of its anchor
+  for (int i = 0; i < 3; ++i) scene.RunFrame(0.1f);
+  ExpectRect(moved.rect(), {620, 310, 100, 100});
+  camera.SetScreenSize({2560, 1440});
+  scene.RunFrame(0.1f);
+  EXPECT_EQ(canvas.screenSize(), (Vec2{2560, 1440}));
+  ExpectRect(moved.rect(), {1280 + 60 - 100, 720 - 100, 200, 200});
 }
 
 }  // namespace

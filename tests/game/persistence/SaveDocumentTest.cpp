@@ -140,6 +140,7 @@ TEST(SaveDocument, EveryObjectWrittenNamesItsRecord) {
                                    "  <Decoraion BuildableObject=\"Flowers\" X=\"2\" Y=\"2\" />"));
 
   engine::LogCapture log;
+  flowers.buildableObject = nullptr;
   ASSERT_TRUE(game.manager().Build(flowers, {3, 3}));
   ASSERT_EQ(game.save->buildables.size(), 3u);
   const std::string text = game.save->BuildDocument();
