@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Appended: GCC 12's optimiser reports "'" + a temporary as an overlapping copy.
 std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
+  return std::string("'").append(path.string()).append("'");
 }
 
 }  // namespace
