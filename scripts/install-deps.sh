@@ -9,6 +9,8 @@ set -euo pipefail
 play=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core tzdata
+  # The window's accelerated renderer draws through Mesa where no other OpenGL driver is.
+  libgl1-mesa-dri
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libsqlite3-dev
   # The game runs its storage service inside itself: HTTP with TLS and compression, and the
   # PostgreSQL client library the service is built with (the database server is the tests').
@@ -19,7 +21,7 @@ tests=(
   clang-14 libclang-rt-14-dev
   postgresql redis-server redis-tools wrk curl
   patroni etcd-server etcd-client
-  emscripten dpkg-dev chromium
+  emscripten dpkg-dev chromium xvfb
 )
 
 case "${1:-all}" in

@@ -148,6 +148,7 @@ class Scene {
 
   // Bookkeeping the scene's objects and components report (not for game code).
   void ComponentSwitched(Component& component);
+  void ComponentLookChanged(Component& component);
   void ObjectChanged(SceneObject& object);
 
  private:

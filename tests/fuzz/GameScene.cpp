@@ -13,7 +13,7 @@
 #include "engine/platform/Preferences.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/EventSystem.hpp"
-#include "engine/ui/PainterBridge.hpp"
+#include "engine/ui/InterfaceLayer.hpp"
 #include "game/persistence/StorageTransport.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
