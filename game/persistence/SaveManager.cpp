@@ -130,6 +130,26 @@ class ElementReader {
   std::string error_;
 };
 
+// An object element's values, read as its restore reads them: an element whose record this run
+// lacks is written back only when they could be used. One that holds a value the game can't
+// (an infinite coordinate, a time past the calendar) is skipped whatever its record.
+std::string ValueError(const pugi::xml_node& element) {
+  ElementReader read(element);
+  if (std::string_view(element.name()) == "Plant") {
+    read.Point("PX", "PY");
+    for (const char* time :
+         {"PlantedTime", "EndTime", "SproutTime", "TimeLeftDT", "MatureTime", "DryTime"})
+      read.CultureTime(time);
+  } else {
+    read.Point("X", "Y");
+    if (std::string_view(element.name()) == "Building") {
+      read.RoundTrip("BuildedTime");
+      read.RoundTrip("EndTime");
+    }
+  }
+  return read.error();
+}
+
 }  // namespace
 
 SaveManager::SaveManager() {
@@ -610,10 +630,15 @@ std::string SaveManager::RestoreRecordElement(const pugi::xml_node& element) {
   ElementReader read(element);
   const char* record_name = read.Text("BuildableObject");
   if (!read.error().empty()) return read.error();
+  // This run can't place it: written back as read, if what it holds could be read.
+  const auto not_here = [this, &element](std::string why) {
+    std::string error = ValueError(element);
+    return error.empty() ? NotHere(std::move(why)) : error;
+  };
   const BuildableObject* record = FindRecord(record_name);
-  if (record == nullptr) return NotHere(std::string("no record \"") + record_name + "\"");
+  if (record == nullptr) return not_here(std::string("no record \"") + record_name + "\"");
   Buildable* b = TemplateOf(*record);
-  if (b == nullptr) return NotHere(std::string("record \"") + record_name + "\" has no template");
+  if (b == nullptr) return not_here(std::string("record \"") + record_name + "\" has no template");
   BuildingManager* manager = BuildingManager::instance.get();
   if (manager == nullptr) return "no placement controller in the scene";
   engine::Log::Line(b->object().name());
@@ -651,7 +676,7 @@ std::string SaveManager::RestoreRecordElement(const pugi::xml_node& element) {
     case Buildable::Type::Animal:
       break;
   }
-  return NotHere(std::string("record \"") + record_name + "\" is not of this element's kind");
+  return not_here(std::string("record \"") + record_name + "\" is not of this element's kind");
 }
 
 std::string SaveManager::RestoreTask(const pugi::xml_node& element) {

@@ -229,6 +229,16 @@ TEST(Rebuild, ValuesTheGameCannotHoldAreSkippedAndTheDownloadIsKept) {
        "\"X\" out of range: \"1e7\" (-1000000 to 1000000)"},
       {"<Decoraion BuildableObject=\"Flowers\" X=\"3e38\" Y=\"0\" />",
        "\"X\" out of range: \"3e38\" (-1000000 to 1000000)"},
+      // A record this run lacks does not make such values worth writing back.
+      {"<BuildableObject BuildableObject=\"Shed\" X=\"INF\" Y=\"1\" />",
+       "\"X\" out of range: \"INF\" (-1000000 to 1000000)"},
+      {"<Plant BuildableObject=\"Rye\" " + plant_times + " PX=\"0\" PY=\"2e6\" />",
+       "\"PY\" out of range: \"2e6\" (-1000000 to 1000000)"},
+      {"<Building BuildableObject=\"Mill\" BuildedTime=\"2019-05-14T13:30:12+03:00\" "
+       "EndTime=\"9999-12-31T23:59:59-14:00\" X=\"4\" Y=\"0.5\" />",
+       "bad \"EndTime\": \"9999-12-31T23:59:59-14:00\""},
+      {"<BuildableObject BuildableObject=\"Cow\" X=\"0\" Y=\"-1e7\" />",
+       "\"Y\" out of range: \"-1e7\" (-1000000 to 1000000)"},
       // Times past the calendar's end do not parse.
       {"<Building BuildableObject=\"Bakery\" BuildedTime=\"9999-12-31T23:59:59-14:00\" "
        "EndTime=\"2019-05-14T13:40:12+03:00\" X=\"4\" Y=\"0.5\" />",
@@ -256,6 +266,7 @@ TEST(Rebuild, ValuesTheGameCannotHoldAreSkippedAndTheDownloadIsKept) {
     if (line.rfind("Loading: skipped", 0) == 0) lines.push_back(line);
   }
   EXPECT_EQ(lines, skipped);
+  EXPECT_EQ(game.save->keptElements(), 0u);
   EXPECT_EQ(Cell::c->ScaleFactor, 1000);
   EXPECT_EQ(game.stats().Money, 2147483647);
   EXPECT_EQ(game.stats().Crystals, 0);
