@@ -1,6 +1,7 @@
 // The storage service goes away while the phone plays: the save that can't reach it fails as
-// it does on the desktop (a log line, no beacon sent behind the game's back), the game plays on,
-// and once the service is back the next save goes through and the farm is there after a reload.
+// it does on the desktop (a log line and the not-connected overlay, no beacon sent behind the
+// game's back), the game plays on, and once the service is back the next save goes through, the
+// overlay goes and the farm is there after a reload.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
@@ -28,7 +29,7 @@ async function until(what, test, ms = 15000) {
   }
 }
 
-test('a save during an outage fails without a beacon, and the next one goes through after',
+test('an outage during play shows the not-connected overlay, and the next save goes through',
      async () => {
   const storageLines = [];
   const {page, problems} = await openGame(the.browser, the.service.url, (fresh) => {
@@ -49,7 +50,7 @@ test('a save during an outage fails without a beacon, and the next one goes thro
                'the save is reported as a request that did not get through');
   assert.ok(failed.every((line) => !/beacon/.test(line)),
             `a page that stays open sends no beacon: ${failed}`);
-  state = await waitFor(page, 'the game going on', loaded);
+  state = await waitFor(page, 'the not-connected overlay', (s) => s.hud?.notConnected === true);
   assert.equal(await page.evaluate(() => window.farmFailure), undefined, 'the game plays on');
   assert.equal(state.player.Money, 480);
 
@@ -61,6 +62,7 @@ test('a save during an outage fails without a beacon, and the next one goes thro
   assert.equal(the.service.requests(before).filter((r) => r.status !== 200).length, 0,
                the.service.log().slice(before));
 
+  state = await waitFor(page, 'the overlay gone', (s) => s.hud?.notConnected === false);
   await page.reload({waitUntil: 'load'});
   state = await waitFor(page, 'the saved game', loaded, 60000);
   assert.equal(state.player.Money, 480, 'the money spent before the outage was saved');
