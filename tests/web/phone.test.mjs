@@ -123,6 +123,7 @@ test('a phone plays the game: the plot, the shop, a bed placed and kept across a
   assert.ok(download > 0, posts.join(', '));
   assert.deepEqual(new Set(posts.slice(0, download)), new Set(['/api/user_storage/write_data 200']),
                    posts.join(', '));
+  assert.ok(saveLines.length > 0, 'the closing page logged how its save went');
   for (const line of saveLines) {
     assert.match(line, new RegExp('^Storage: no answer to the save \\(.*' +
                                   "sent again as a beacon, whose answer can't be read\\)\\)$"));
