@@ -21,7 +21,8 @@ async function sendToBackground(page) {
 
 const saves = (requests) => requests.filter((r) => r.path === '/api/user_storage/write_data');
 
-async function until(what, test, ms = 15000) {
+// Waits for `test()` on what the test has seen outside the page (the service's log).
+async function until(what, test, ms) {
   const end = Date.now() + ms;
   while (!test()) {
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
@@ -38,34 +39,38 @@ test('an outage during play shows the not-connected overlay, and the next save g
     });
   });
   let state = await waitFor(page, 'the game to load', loaded, 60000);
+  assert.equal(state.hud.notConnected, false);
+
+  // The service goes while the player buys and places a bed, and the game goes to the
+  // background, which saves.
+  await the.service.halt();
   state = await buyAndPlaceBed(page);
   const bed = beds(state)[0];
-
-  await the.service.halt();
-  const linesBefore = storageLines.length;
   await sendToBackground(page);
-  await until('the failed save\'s log line', () => storageLines.length > linesBefore);
-  const failed = storageLines.slice(linesBefore);
-  assert.match(failed[0], /^Storage: .*(save|key).*\(.*api\/user_storage\/.*\)$/,
-               'the save is reported as a request that did not get through');
-  assert.ok(failed.every((line) => !/beacon/.test(line)),
-            `a page that stays open sends no beacon: ${failed}`);
   state = await waitFor(page, 'the not-connected overlay', (s) => s.hud?.notConnected === true);
   assert.equal(await page.evaluate(() => window.farmFailure), undefined, 'the game plays on');
   assert.equal(state.player.Money, 480);
+  const failed = storageLines.filter((line) => /save/.test(line));
+  assert.ok(failed.length > 0, `the failed save has its log line: ${storageLines}`);
+  for (const line of failed) {
+    assert.match(line, /^Storage: no answer to the save \(\/api\/user_storage\/write_data: .+\)$/);
+  }
+  assert.ok(storageLines.every((line) => !/beacon/.test(line)),
+            `a page that stays open sends no beacon: ${storageLines}`);
 
+  // The game tries the save again on its own, within seconds: the player need not leave it.
   const before = the.service.log().length;
   await the.service.resume();
-  await sendToBackground(page);
   await until('the save to go through',
-              () => saves(the.service.requests(before)).some((r) => r.status === 200));
+              () => saves(the.service.requests(before)).some((r) => r.status === 200),
+              30000);
   assert.equal(the.service.requests(before).filter((r) => r.status !== 200).length, 0,
                the.service.log().slice(before));
 
   state = await waitFor(page, 'the overlay gone', (s) => s.hud?.notConnected === false);
   await page.reload({waitUntil: 'load'});
   state = await waitFor(page, 'the saved game', loaded, 60000);
-  assert.equal(state.player.Money, 480, 'the money spent before the outage was saved');
+  assert.equal(state.player.Money, 480, 'the money spent during the outage was saved');
   assert.deepEqual(beds(state).map((b) => b.position.slice(0, 2)), [bed.position.slice(0, 2)]);
   // The browser notes each request the stopped service refused; nothing else went wrong.
   const refused = /^Failed to load resource: net::ERR_CONNECTION_REFUSED$/;
