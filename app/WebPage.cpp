@@ -65,12 +65,12 @@ EM_JS(void, FarmWatchPageClosing, (), {
   function closing() {
     Module.farmPageClosing = true;
   }
-  function open() {
+  function shownAgain() {
     Module.farmPageClosing = false;
   }
   window.addEventListener("beforeunload", closing, true);
   window.addEventListener("pagehide", closing, true);
-  window.addEventListener("pageshow", open, true);
+  window.addEventListener("pageshow", shownAgain, true);
 });
 
 void TellPageFailed(const char* kind, const std::string& what) {
