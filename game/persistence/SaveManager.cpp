@@ -481,7 +481,7 @@ bool SaveManager::Upload(const char* key, const std::string& document) {
   }
   const SaveAnswer written = Post(writeData, {{"token", Token}, {"key", key}, {"data", document}});
   if (!written.Arrived()) {
-    engine::Log::Line("Storage: the save did not reach the service (" + written.text + ")");
+    engine::Log::Line("Storage: no answer to the save (" + written.text + ")");
     ShowNotConnected(true);
     return false;
   }
