@@ -404,13 +404,6 @@ void Scene::RunFrame(float delta) {
   time_.delta = delta;
   time_.time += delta;
   if (clock_ != nullptr) clock_->OnFrame(delta);
-  // The clock hears of the frame's end however the frame ends.
-  struct FrameEnd {
-    Clock* clock;
-    ~FrameEnd() {
-      if (clock != nullptr) clock->OnFrameEnd();
-    }
-  } frame_end{clock_};
   scheduler_.Advance(time_.frame, time_.time);
   for (FrameSystem* s : systems_) s->BeginFrame(*this);
 

@@ -11,9 +11,8 @@ class Clock {
   virtual ~Clock() = default;
   // Local date and time.
   virtual DateTime Now() const = 0;
-  // Called by the frame loop at the start and at the end of every frame.
+  // Called by the frame loop at the start of every frame.
   virtual void OnFrame(double /*delta_seconds*/) {}
-  virtual void OnFrameEnd() {}
 };
 
 }  // namespace engine
