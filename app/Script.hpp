@@ -30,6 +30,7 @@ struct ScriptStep {
   Kind kind = Kind::Wait;
   std::optional<int> frames;          // wait
   std::optional<double> seconds;      // wait, hold, pinch
+  bool untilSaved = false;            // wait "for": "save": until no save is on its way
   std::optional<engine::Vec2> point;  // tap/press/pinch/wheel "at", move "to"
   double from = 0;                    // pinch: the fingers' distance at the start, pixels
   double to = 0;                      // pinch: and at the end

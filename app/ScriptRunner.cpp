@@ -7,6 +7,7 @@
 #include "engine/input/StateDump.hpp"
 #include "engine/platform/Network.hpp"
 #include "engine/scene/Scene.hpp"
+#include "game/persistence/SaveManager.hpp"
 
 namespace farm::app {
 
@@ -34,6 +35,11 @@ ScriptRunner::Status ScriptRunner::Fail(const ScriptStep& step, const std::strin
 void ScriptRunner::Next() {
   ++index_;
   phase_ = 0;
+}
+
+bool ScriptRunner::SaveOnItsWay() const {
+  const SaveManager* save = scene_.FindComponent<SaveManager>();
+  return save != nullptr && save->uploading();
 }
 
 std::string ScriptRunner::WriteDump(const std::filesystem::path& file) const {
@@ -84,7 +90,9 @@ ScriptRunner::Status ScriptRunner::BeforeFrame() {
           frames_left_ = step.frames.value_or(0);
           started_at_ = now;
         }
-        if (step.frames ? frames_left_-- > 0 : now - started_at_ + kTimeSlack < *step.seconds) {
+        if (step.untilSaved ? SaveOnItsWay()
+            : step.frames   ? frames_left_-- > 0
+                            : now - started_at_ + kTimeSlack < *step.seconds) {
           pointer_.Push(current);
           return Status::Running;
         }

@@ -1,10 +1,12 @@
-// The freeze a save costs a player with 1,000 objects on the plot: the game's own scene at phone
-// size, a saved farm of every kind (beds with wheat, chickens, mills, fences, apple trees)
-// rebuilt from its embedded storage, then the game's save request timed whole (the document
-// written, posted and committed to disk by the service). Beside it, in the same run: the
-// document alone, and the anchor, the same bytes written to a file and synced, which is the
-// least a save that survives a power cut can cost. Every save differs from the last (the money
-// moves on), as a real one does.
+// The freeze a save costs a player with 1,000 and 10,000 objects on the plot: the game's own
+// scene at phone size, a saved farm of every kind rebuilt from its embedded storage, then
+//   - the save request's freeze (the document written, printed and handed to the upload),
+//   - the pause hook's freeze (the same, returning once the upload has left the process),
+//   - the save until it is stored: the request and the frames until the service's answer,
+//     committed to disk, is taken;
+// beside, in the same run, the document alone and the anchor, the same bytes written to a file
+// and synced, which is the least a save that survives a power cut can cost. Every save differs
+// from the last (the money moves on), as a real one does.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,10 +17,12 @@
 #include <string_view>
 
 #include "app/FarmProgram.hpp"
+#include "bench/SaveMaker.hpp"
 #include "bench/StoredGameSetup.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/time/DateTime.hpp"
 #include "engine/time/DateTimeText.hpp"
+#include "engine/time/SimulatedClock.hpp"
 #include "game/core/EventsManager.hpp"
 #include "game/persistence/SaveManager.hpp"
 #include "game/progression/PlayerStats.hpp"
@@ -27,15 +31,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kObjects = 1000;
-
 std::string Point(const char* x, const char* y, float px, float py) {
   return std::string(" ") + x + "=\"" + std::to_string(px) + "\" " + y + "=\"" +
          std::to_string(py) + "\"";
 }
 
-// 1,000 objects: 200 beds each with a growing wheat, and 150 each of chickens, mills, fences
-// and apple trees, at the simulated clock's times.
+// 1,000 objects by hand: 200 beds each with a growing wheat, and 150 each of chickens, mills,
+// fences and apple trees, at the simulated clock's times.
 std::string FarmDocument() {
   const engine::DateTime start(2019, 5, 14, 13, 30, 0, 0, engine::DateTimeKind::Local);
   const auto at = [&start](double seconds) {
@@ -79,10 +81,15 @@ class NoLog final : public engine::LogSink {
 // The game started headless at phone size on the saved farm, its rebuild over.
 class SavedFarm {
  public:
-  SavedFarm() : dir_(fs::temp_directory_path() / ("farm_save_freeze_" + std::to_string(getpid()))) {
+  explicit SavedFarm(int objects)
+      : objects_(objects),
+        dir_(fs::temp_directory_path() / ("farm_save_freeze_" + std::to_string(getpid()))) {
     engine::Log::SetSink(std::make_unique<NoLog>());
     fs::remove_all(dir_);
-    farm::bench::StoreGame(dir_, FarmDocument());
+    // Larger farms as make_save lays them out, on a terrain grown to hold them.
+    farm::bench::StoreGame(
+        dir_, objects == 1000 ? FarmDocument()
+                              : bench::MakeSave({objects, 0, 0}, engine::SimulatedClock().Now()));
     farm::app::Options options;
     options.headless = true;
     options.simClock = true;
@@ -103,32 +110,78 @@ class SavedFarm {
   }
 
   // The whole farm came back.
-  bool ok() const { return save_ != nullptr && save_->buildables.size() == kObjects; }
+  bool ok() const {
+    return save_ != nullptr && save_->buildables.size() == static_cast<std::size_t>(objects_);
+  }
   farm::SaveManager& save() const { return *save_; }
+  farm::app::FarmProgram& program() const { return *program_; }
   const fs::path& dir() const { return dir_; }
+  // Frames until the service's answer to the save is taken.
+  void UntilStored() {
+    while (save_->uploading() && program_->RunFrame()) {
+    }
+  }
 
  private:
+  int objects_;
   fs::path dir_;
   std::unique_ptr<farm::app::FarmProgram> program_;
   farm::SaveManager* save_ = nullptr;
 };
 
-void BM_SaveRequestWith1000Objects(benchmark::State& state) {
-  SavedFarm farm;
+// Every save must get through: a failed one would measure nothing.
+void CheckSaved(benchmark::State& state, const SavedFarm& farm, std::size_t before) {
+  if (farm.save().uploads() - before != static_cast<std::size_t>(state.iterations()))
+    state.SkipWithError("a save did not get through");
+  state.counters["bytes"] = static_cast<double>(farm.save().saveString.size());
+}
+
+void BM_SaveRequestFreeze(benchmark::State& state) {
+  SavedFarm farm(static_cast<int>(state.range(0)));
   if (!farm.ok()) return state.SkipWithError("the saved farm did not come back whole");
   const std::size_t before = farm.save().uploads();
   for (auto _ : state) {
     ++farm::PlayerStats::ps->Money;
     farm::EventsManager::OnSaveGame();
+    state.PauseTiming();
+    farm.UntilStored();
+    state.ResumeTiming();
   }
-  if (farm.save().uploads() - before != static_cast<std::size_t>(state.iterations()))
-    state.SkipWithError("a save did not get through");
-  state.counters["bytes"] = static_cast<double>(farm.save().saveString.size());
+  CheckSaved(state, farm, before);
 }
-BENCHMARK(BM_SaveRequestWith1000Objects)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_SaveRequestFreeze)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1);
 
-void BM_SaveDocumentWith1000Objects(benchmark::State& state) {
-  SavedFarm farm;
+void BM_PauseHookFreeze(benchmark::State& state) {
+  SavedFarm farm(static_cast<int>(state.range(0)));
+  if (!farm.ok()) return state.SkipWithError("the saved farm did not come back whole");
+  const std::size_t before = farm.save().uploads();
+  for (auto _ : state) {
+    ++farm::PlayerStats::ps->Money;
+    farm.program().SetPaused(true);
+    state.PauseTiming();
+    farm.program().SetPaused(false);
+    farm.UntilStored();
+    state.ResumeTiming();
+  }
+  CheckSaved(state, farm, before);
+}
+BENCHMARK(BM_PauseHookFreeze)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+void BM_SaveUntilStored(benchmark::State& state) {
+  SavedFarm farm(static_cast<int>(state.range(0)));
+  if (!farm.ok()) return state.SkipWithError("the saved farm did not come back whole");
+  const std::size_t before = farm.save().uploads();
+  for (auto _ : state) {
+    ++farm::PlayerStats::ps->Money;
+    farm::EventsManager::OnSaveGame();
+    farm.UntilStored();
+  }
+  CheckSaved(state, farm, before);
+}
+BENCHMARK(BM_SaveUntilStored)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+void BM_SaveDocument(benchmark::State& state) {
+  SavedFarm farm(static_cast<int>(state.range(0)));
   if (!farm.ok()) return state.SkipWithError("the saved farm did not come back whole");
   for (auto _ : state) {
     ++farm::PlayerStats::ps->Money;
@@ -136,11 +189,11 @@ void BM_SaveDocumentWith1000Objects(benchmark::State& state) {
     benchmark::DoNotOptimize(text.data());
   }
 }
-BENCHMARK(BM_SaveDocumentWith1000Objects)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_SaveDocument)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // The anchor: the same document's bytes written to a file in the same folder and synced.
 void BM_SyncedWriteOfTheSameBytes(benchmark::State& state) {
-  SavedFarm farm;
+  SavedFarm farm(static_cast<int>(state.range(0)));
   if (!farm.ok()) return state.SkipWithError("the saved farm did not come back whole");
   std::string text = farm.save().BuildDocument();
   const fs::path file = farm.dir() / "anchor.xml";
@@ -155,6 +208,10 @@ void BM_SyncedWriteOfTheSameBytes(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_SyncedWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_SyncedWriteOfTheSameBytes)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1);
 
 }  // namespace

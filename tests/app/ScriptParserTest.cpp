@@ -18,14 +18,18 @@ TEST(ScriptParser, EveryStepKind) {
     {"do": "move", "to": [3, 4]}, {"do": "release"},
     {"do": "hold", "target": "Carrot", "seconds": 1},
     {"do": "screenshot", "file": "shop.png"}, {"do": "dump", "file": "state.json"},
-    {"do": "pause"}, {"do": "quit"}]})");
+    {"do": "pause"}, {"do": "quit"}, {"do": "wait", "for": "save"}]})");
   ASSERT_EQ(parsed.error, "");
   const auto& s = parsed.script.steps;
-  ASSERT_EQ(s.size(), 13u);
+  ASSERT_EQ(s.size(), 14u);
   EXPECT_EQ(s[0].kind, Kind::Wait);
   EXPECT_EQ(s[0].frames, 5);
   EXPECT_EQ(s[1].seconds, 1.5);
   EXPECT_FALSE(s[1].frames);
+  EXPECT_FALSE(s[1].untilSaved);
+  EXPECT_EQ(s.at(13).kind, Kind::Wait);
+  EXPECT_TRUE(s[13].untilSaved);
+  EXPECT_FALSE(s[13].frames || s[13].seconds);
   EXPECT_EQ(s[2].kind, Kind::Tap);
   EXPECT_EQ(s[2].point, (engine::Vec2{10, 20.5f}));
   EXPECT_EQ(s[3].target, "Canvas/ShopB");
@@ -88,9 +92,14 @@ TEST(ScriptParser, BadScriptsSayWhatAndWhere) {
       {R"({"steps": [{"do": "quit"}, 7]})", "step 2: a step must be an object with \"do\""},
       {R"({"steps": [{"frames": 1}]})", "step 1: missing \"do\""},
       {R"({"steps": [{"do": "jump"}]})", "step 1 (jump): unknown step \"jump\""},
-      {R"({"steps": [{"do": "wait"}]})", "step 1 (wait): give either \"frames\" or \"seconds\""},
+      {R"({"steps": [{"do": "wait"}]})",
+       "step 1 (wait): give one of \"frames\", \"seconds\" or \"for\""},
       {R"({"steps": [{"do": "wait", "frames": 1, "seconds": 1}]})",
-       "step 1 (wait): give either \"frames\" or \"seconds\""},
+       "step 1 (wait): give one of \"frames\", \"seconds\" or \"for\""},
+      {R"({"steps": [{"do": "wait", "for": "save", "frames": 1}]})",
+       "step 1 (wait): give one of \"frames\", \"seconds\" or \"for\""},
+      {R"({"steps": [{"do": "wait", "for": "the bus"}]})",
+       "step 1 (wait): \"for\" must be \"save\""},
       {R"({"steps": [{"do": "wait", "frames": -1}]})",
        "step 1 (wait): \"frames\" must be a whole number >= 0"},
       {R"({"steps": [{"do": "wait", "frames": 1.5}]})",

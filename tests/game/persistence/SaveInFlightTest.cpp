@@ -137,8 +137,7 @@ TEST(SaveInFlight, AQuitDuringAnUploadLosesNothingAcrossRestarts) {
     game.Start();
     if (start > 0) {
       EXPECT_EQ(game.stats().Money, 1000 + start - 1) << "start " << start;
-      EXPECT_EQ(game.save->buildables.size(), static_cast<std::size_t>(start))
-          << "start " << start;
+      EXPECT_EQ(game.save->buildables.size(), static_cast<std::size_t>(start)) << "start " << start;
     }
     ASSERT_TRUE(game.manager().Build(*game.apple.record->objectTemplate,
                                      {-4.0f + 2.0f * static_cast<float>(start), 4}));
