@@ -21,7 +21,7 @@ struct KindName {
 
 const std::vector<KindName>& Kinds() {
   static const std::vector<KindName> kinds = {
-      {"wait", Kind::Wait, {"frames", "seconds", "for"}},
+      {"wait", Kind::Wait, {"frames", "seconds", "until"}},
       {"tap", Kind::Tap, {"at", "target"}},
       {"press", Kind::Press, {"at", "target"}},
       {"move", Kind::Move, {"to"}},
@@ -134,14 +134,14 @@ class StepReader {
       case Kind::Wait: {
         const bool f = step_.contains("frames");
         const bool s = step_.contains("seconds");
-        const bool until = step_.contains("for");
-        if (int(f) + int(s) + int(until) != 1)
-          return Fail("give one of \"frames\", \"seconds\" or \"for\"");
-        if (until) {
-          if (step_["for"] != "save") return Fail("\"for\" must be \"save\"");
-          out.untilSaved = true;
-          return true;
+        if (step_.contains("until")) {
+          const json& until = step_["until"];
+          if (until != "loaded" && until != "saved")
+            return Fail("\"until\" must be \"loaded\" or \"saved\"");
+          if (f || !s) return Fail("\"until\" takes the longest wait in \"seconds\"");
+          (until == "loaded" ? out.until_loaded : out.until_saved) = true;
         }
+        if (f == s) return Fail("give either \"frames\" or \"seconds\"");
         if (s) return Seconds(out.seconds);
         const json& v = step_["frames"];
         if (!v.is_number_integer() || v.get<std::int64_t>() < 0 ||

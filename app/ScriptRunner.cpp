@@ -37,11 +37,6 @@ void ScriptRunner::Next() {
   phase_ = 0;
 }
 
-bool ScriptRunner::SaveOnItsWay() const {
-  const SaveManager* save = scene_.FindComponent<SaveManager>();
-  return save != nullptr && save->uploading();
-}
-
 std::string ScriptRunner::WriteDump(const std::filesystem::path& file) const {
   const engine::StateDump* dump = scene_.Service<engine::StateDump>();
   const engine::StateDump plain;
@@ -50,6 +45,23 @@ std::string ScriptRunner::WriteDump(const std::filesystem::path& file) const {
   stream << state.dump(2) << '\n';
   stream.close();
   return stream ? std::string() : "cannot write " + file.string();
+}
+
+bool ScriptRunner::SaveOnItsWay() const {
+  const SaveManager* save = scene_.FindComponent<SaveManager>();
+  if (save == nullptr || !save->uploading()) return false;
+  // The answer comes in real time, whatever the clock: the frame that takes it runs once it is
+  // in (each request ends by its deadline).
+  save->WaitForAnswer();
+  return true;
+}
+
+bool ScriptRunner::GameLoaded() const {
+  const engine::StateDump* dump = scene_.Service<engine::StateDump>();
+  if (dump == nullptr) return false;
+  const nlohmann::json hud = dump->MakeSection(scene_, "hud");
+  return hud.is_object() && hud.value("loading", 1.0) < 0.01 &&
+         !hud.value("loadingCatchesInput", true);
 }
 
 ScriptRunner::Status ScriptRunner::BeforeFrame() {
@@ -90,12 +102,16 @@ ScriptRunner::Status ScriptRunner::BeforeFrame() {
           frames_left_ = step.frames.value_or(0);
           started_at_ = now;
         }
-        if (step.untilSaved ? SaveOnItsWay()
-            : step.frames   ? frames_left_-- > 0
-                            : now - started_at_ + kTimeSlack < *step.seconds) {
+        if ((step.until_loaded && GameLoaded()) || (step.until_saved && !SaveOnItsWay())) {
+          Next();
+          continue;
+        }
+        if (step.frames ? frames_left_-- > 0 : now - started_at_ + kTimeSlack < *step.seconds) {
           pointer_.Push(current);
           return Status::Running;
         }
+        if (step.until_loaded) return Fail(step, "the game did not load in time");
+        if (step.until_saved) return Fail(step, "the save was not answered in time");
         Next();
         continue;
       case Kind::Tap:

@@ -46,7 +46,7 @@ UploadOutcome RunUpload(StorageTransport& transport, const UploadJob& job,
     const SaveAnswer written = SaveAnswer::From(transport.Post(
         job.writeDataUrl, {{"token", job.token}, {"key", key}, {"data", document}}, sent));
     if (!written.Arrived()) {
-      engine::Log::Line("Storage: the save did not reach the service (" + written.text + ")");
+      engine::Log::Line("Storage: no answer to the save (" + written.text + ")");
       return Result::NoAnswer;
     }
     if (written.kind == SaveAnswer::Kind::Failure) {

@@ -18,7 +18,7 @@ TEST(ScriptParser, EveryStepKind) {
     {"do": "move", "to": [3, 4]}, {"do": "release"},
     {"do": "hold", "target": "Carrot", "seconds": 1},
     {"do": "screenshot", "file": "shop.png"}, {"do": "dump", "file": "state.json"},
-    {"do": "pause"}, {"do": "quit"}, {"do": "wait", "for": "save"}]})");
+    {"do": "pause"}, {"do": "quit"}, {"do": "wait", "until": "saved", "seconds": 30}]})");
   ASSERT_EQ(parsed.error, "");
   const auto& s = parsed.script.steps;
   ASSERT_EQ(s.size(), 14u);
@@ -26,10 +26,6 @@ TEST(ScriptParser, EveryStepKind) {
   EXPECT_EQ(s[0].frames, 5);
   EXPECT_EQ(s[1].seconds, 1.5);
   EXPECT_FALSE(s[1].frames);
-  EXPECT_FALSE(s[1].untilSaved);
-  EXPECT_EQ(s.at(13).kind, Kind::Wait);
-  EXPECT_TRUE(s[13].untilSaved);
-  EXPECT_FALSE(s[13].frames || s[13].seconds);
   EXPECT_EQ(s[2].kind, Kind::Tap);
   EXPECT_EQ(s[2].point, (engine::Vec2{10, 20.5f}));
   EXPECT_EQ(s[3].target, "Canvas/ShopB");
@@ -47,6 +43,10 @@ TEST(ScriptParser, EveryStepKind) {
   EXPECT_EQ(s[10].kind, Kind::Dump);
   EXPECT_EQ(s[11].kind, Kind::Pause);
   EXPECT_EQ(s[12].kind, Kind::Quit);
+  EXPECT_EQ(s[13].kind, Kind::Wait);
+  EXPECT_TRUE(s[13].until_saved);
+  EXPECT_FALSE(s[13].until_loaded);
+  EXPECT_EQ(s[13].seconds, 30.0);
   EXPECT_EQ(s[12].index, 13);
   EXPECT_EQ(Describe(s[3]), "step 4 (tap)");
 }
@@ -92,20 +92,23 @@ TEST(ScriptParser, BadScriptsSayWhatAndWhere) {
       {R"({"steps": [{"do": "quit"}, 7]})", "step 2: a step must be an object with \"do\""},
       {R"({"steps": [{"frames": 1}]})", "step 1: missing \"do\""},
       {R"({"steps": [{"do": "jump"}]})", "step 1 (jump): unknown step \"jump\""},
-      {R"({"steps": [{"do": "wait"}]})",
-       "step 1 (wait): give one of \"frames\", \"seconds\" or \"for\""},
+      {R"({"steps": [{"do": "wait"}]})", "step 1 (wait): give either \"frames\" or \"seconds\""},
       {R"({"steps": [{"do": "wait", "frames": 1, "seconds": 1}]})",
-       "step 1 (wait): give one of \"frames\", \"seconds\" or \"for\""},
-      {R"({"steps": [{"do": "wait", "for": "save", "frames": 1}]})",
-       "step 1 (wait): give one of \"frames\", \"seconds\" or \"for\""},
-      {R"({"steps": [{"do": "wait", "for": "the bus"}]})",
-       "step 1 (wait): \"for\" must be \"save\""},
+       "step 1 (wait): give either \"frames\" or \"seconds\""},
       {R"({"steps": [{"do": "wait", "frames": -1}]})",
        "step 1 (wait): \"frames\" must be a whole number >= 0"},
       {R"({"steps": [{"do": "wait", "frames": 1.5}]})",
        "step 1 (wait): \"frames\" must be a whole number >= 0"},
       {R"({"steps": [{"do": "wait", "seconds": "1"}]})",
        "step 1 (wait): \"seconds\" must be a number of game seconds >= 0"},
+      {R"({"steps": [{"do": "wait", "until": "ready", "seconds": 5}]})",
+       "step 1 (wait): \"until\" must be \"loaded\" or \"saved\""},
+      {R"({"steps": [{"do": "wait", "until": "saved", "frames": 5}]})",
+       "step 1 (wait): \"until\" takes the longest wait in \"seconds\""},
+      {R"({"steps": [{"do": "wait", "until": "loaded"}]})",
+       "step 1 (wait): \"until\" takes the longest wait in \"seconds\""},
+      {R"({"steps": [{"do": "wait", "until": "loaded", "frames": 5}]})",
+       "step 1 (wait): \"until\" takes the longest wait in \"seconds\""},
       {R"({"steps": [{"do": "tap"}]})", "step 1 (tap): give either \"at\" or \"target\""},
       {R"({"steps": [{"do": "tap", "at": [1], "target": "A"}]})",
        "step 1 (tap): give either \"at\" or \"target\""},

@@ -2,31 +2,20 @@
 // says the game is already open and neither loads nor saves; once the first tab is closed, a
 // reload of the second plays the farm.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {launchBrowser, loaded, openGame, screenshot, startService, waitFor} from './phone.mjs';
+import {loaded, openGame, screenshot, shared, waitFor} from './phone.mjs';
 
-let service;
-let browser;
-
-before(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const the = shared();
 
 const shows = (state, text) => (state.widgets || []).some((w) => w.text === text);
 
 test('a second tab waits while the first plays, and takes over after a reload', async () => {
-  const first = await openGame(browser, service.url);
+  const first = await openGame(the.browser, the.service.url);
   let state = await waitFor(first.page, 'the first tab to load', loaded, 60000);
   assert.equal(state.persistence?.otherGame, false);
 
-  const second = await openGame(browser, service.url);
+  const second = await openGame(the.browser, the.service.url);
   state = await waitFor(second.page, 'the second tab to see the first',
                         (s) => s.persistence?.otherGame === true, 30000);
   assert.equal(state.hud?.otherGame, true, 'the overlay shows');
