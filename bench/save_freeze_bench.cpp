@@ -82,14 +82,18 @@ class NoLog final : public engine::LogSink {
 class SavedFarm {
  public:
   explicit SavedFarm(int objects)
-      : objects_(objects),
-        dir_(fs::temp_directory_path() / ("farm_save_freeze_" + std::to_string(getpid()))) {
+      : dir_(fs::temp_directory_path() / ("farm_save_freeze_" + std::to_string(getpid()))) {
     engine::Log::SetSink(std::make_unique<NoLog>());
     fs::remove_all(dir_);
     // Larger farms as make_save lays them out, on a terrain grown to hold them.
-    farm::bench::StoreGame(
-        dir_, objects == 1000 ? FarmDocument()
-                              : bench::MakeSave({objects, 0, 0}, engine::SimulatedClock().Now()));
+    const std::string document =
+        objects == 1000 ? FarmDocument()
+                        : bench::MakeSave({objects, 0, 0}, engine::SimulatedClock().Now());
+    // Every placed object's element names its record.
+    for (std::size_t at = document.find(" BuildableObject=\""); at != std::string::npos;
+         at = document.find(" BuildableObject=\"", at + 1))
+      ++placed_;
+    farm::bench::StoreGame(dir_, document);
     farm::app::Options options;
     options.headless = true;
     options.simClock = true;
@@ -109,9 +113,14 @@ class SavedFarm {
     fs::remove_all(dir_, ignored);
   }
 
-  // The whole farm came back.
+  // The whole save was rebuilt (a crop that withered since is gone, as in play).
   bool ok() const {
-    return save_ != nullptr && save_->buildables.size() == static_cast<std::size_t>(objects_);
+    return save_ != nullptr && save_->gameLoaded() && save_->elementsTotal() > placed_ &&
+           save_->elementsDone() == save_->elementsTotal() && save_->buildables.size() > 0;
+  }
+  std::string missing() const {
+    return "the saved farm did not come back: " +
+           std::to_string(save_ != nullptr ? save_->elementsDone() : 0) + " elements rebuilt";
   }
   farm::SaveManager& save() const { return *save_; }
   farm::app::FarmProgram& program() const { return *program_; }
@@ -123,7 +132,7 @@ class SavedFarm {
   }
 
  private:
-  int objects_;
+  std::size_t placed_ = 0;
   fs::path dir_;
   std::unique_ptr<farm::app::FarmProgram> program_;
   farm::SaveManager* save_ = nullptr;
@@ -134,55 +143,51 @@ void CheckSaved(benchmark::State& state, const SavedFarm& farm, std::size_t befo
   if (farm.save().uploads() - before != static_cast<std::size_t>(state.iterations()))
     state.SkipWithError("a save did not get through");
   state.counters["bytes"] = static_cast<double>(farm.save().saveString.size());
+  state.counters["objects"] = static_cast<double>(farm.save().buildables.size());
 }
 
-void BM_SaveRequestFreeze(benchmark::State& state) {
+// Times `save` in every round; the frames until the service's answer is taken are timed too
+// (`timed_until_stored`) or run with the timer stopped. A pause is followed by its resume.
+void TimeSaves(benchmark::State& state, void (*save)(SavedFarm&), bool timed_until_stored) {
   SavedFarm farm(static_cast<int>(state.range(0)));
-  if (!farm.ok()) return state.SkipWithError("the saved farm did not come back whole");
+  if (!farm.ok()) return state.SkipWithError(farm.missing().c_str());
   const std::size_t before = farm.save().uploads();
   for (auto _ : state) {
     ++farm::PlayerStats::ps->Money;
-    farm::EventsManager::OnSaveGame();
-    state.PauseTiming();
+    save(farm);
+    if (!timed_until_stored) state.PauseTiming();
+    farm.program().SetPaused(false);
     farm.UntilStored();
-    state.ResumeTiming();
+    if (!timed_until_stored) state.ResumeTiming();
   }
   CheckSaved(state, farm, before);
+}
+
+void SaveRequest(SavedFarm&) {
+  farm::EventsManager::OnSaveGame();
+}
+void Pause(SavedFarm& farm) {
+  farm.program().SetPaused(true);
+}
+
+void BM_SaveRequestFreeze(benchmark::State& state) {
+  TimeSaves(state, SaveRequest, false);
 }
 BENCHMARK(BM_SaveRequestFreeze)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 void BM_PauseHookFreeze(benchmark::State& state) {
-  SavedFarm farm(static_cast<int>(state.range(0)));
-  if (!farm.ok()) return state.SkipWithError("the saved farm did not come back whole");
-  const std::size_t before = farm.save().uploads();
-  for (auto _ : state) {
-    ++farm::PlayerStats::ps->Money;
-    farm.program().SetPaused(true);
-    state.PauseTiming();
-    farm.program().SetPaused(false);
-    farm.UntilStored();
-    state.ResumeTiming();
-  }
-  CheckSaved(state, farm, before);
+  TimeSaves(state, Pause, false);
 }
 BENCHMARK(BM_PauseHookFreeze)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 void BM_SaveUntilStored(benchmark::State& state) {
-  SavedFarm farm(static_cast<int>(state.range(0)));
-  if (!farm.ok()) return state.SkipWithError("the saved farm did not come back whole");
-  const std::size_t before = farm.save().uploads();
-  for (auto _ : state) {
-    ++farm::PlayerStats::ps->Money;
-    farm::EventsManager::OnSaveGame();
-    farm.UntilStored();
-  }
-  CheckSaved(state, farm, before);
+  TimeSaves(state, SaveRequest, true);
 }
 BENCHMARK(BM_SaveUntilStored)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 void BM_SaveDocument(benchmark::State& state) {
   SavedFarm farm(static_cast<int>(state.range(0)));
-  if (!farm.ok()) return state.SkipWithError("the saved farm did not come back whole");
+  if (!farm.ok()) return state.SkipWithError(farm.missing().c_str());
   for (auto _ : state) {
     ++farm::PlayerStats::ps->Money;
     const std::string text = farm.save().BuildDocument();
@@ -194,7 +199,7 @@ BENCHMARK(BM_SaveDocument)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 // The anchor: the same document's bytes written to a file in the same folder and synced.
 void BM_SyncedWriteOfTheSameBytes(benchmark::State& state) {
   SavedFarm farm(static_cast<int>(state.range(0)));
-  if (!farm.ok()) return state.SkipWithError("the saved farm did not come back whole");
+  if (!farm.ok()) return state.SkipWithError(farm.missing().c_str());
   std::string text = farm.save().BuildDocument();
   const fs::path file = farm.dir() / "anchor.xml";
   for (auto _ : state) {

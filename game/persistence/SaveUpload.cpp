@@ -20,6 +20,20 @@ constexpr bool kInPlace = false;
 
 using Result = UploadOutcome::Result;
 
+// What an answer that is not a text to go on with makes of the upload, logged as the storage
+// client logs it (`request` names what went unanswered); Saved for a text.
+Result Checked(const SaveAnswer& answer, const char* request) {
+  if (!answer.Arrived()) {
+    engine::Log::Line(std::string("Storage: no answer to ") + request + " (" + answer.text + ")");
+    return Result::NoAnswer;
+  }
+  if (answer.kind == SaveAnswer::Kind::Failure) {
+    engine::Log::Line("ERROR");
+    return Result::Failure;
+  }
+  return Result::Saved;
+}
+
 }  // namespace
 
 UploadOutcome RunUpload(StorageTransport& transport, const UploadJob& job,
@@ -33,26 +47,12 @@ UploadOutcome RunUpload(StorageTransport& transport, const UploadJob& job,
     if (!main_key || !key_ready) {
       const SaveAnswer made =
           SaveAnswer::From(transport.Post(job.newKeyUrl, {{"token", job.token}, {"key", key}}));
-      if (!made.Arrived()) {
-        engine::Log::Line("Storage: no answer to the new key request (" + made.text + ")");
-        return Result::NoAnswer;
-      }
-      if (made.kind == SaveAnswer::Kind::Failure) {
-        engine::Log::Line("ERROR");
-        return Result::Failure;
-      }
+      if (const Result r = Checked(made, "the new key request"); r != Result::Saved) return r;
       if (main_key) key_ready = outcome.keyMade = true;
     }
     const SaveAnswer written = SaveAnswer::From(transport.Post(
         job.writeDataUrl, {{"token", job.token}, {"key", key}, {"data", document}}, sent));
-    if (!written.Arrived()) {
-      engine::Log::Line("Storage: no answer to the save (" + written.text + ")");
-      return Result::NoAnswer;
-    }
-    if (written.kind == SaveAnswer::Kind::Failure) {
-      engine::Log::Line("ERROR");
-      return Result::Failure;
-    }
+    if (const Result r = Checked(written, "the save"); r != Result::Saved) return r;
     if (main_key) engine::Log::Line("SaveTo Server \n" + document + "\n\n" + written.text);
     return Result::Saved;
   };
