@@ -2,8 +2,8 @@
 // scene at phone size, a saved farm of every kind rebuilt from its embedded storage, then
 //   - the save request's freeze (the document written, printed and handed to the upload),
 //   - the pause hook's freeze (the same, returning once the upload has left the process),
-//   - the save until it is stored: the request and the frames until the service's answer,
-//     committed to disk, is taken;
+//   - the save until it is stored: the request and the wait for the service's answer, which
+//     comes once the document is committed to disk (the next frame takes it);
 // beside, in the same run, the document alone and the anchor, the same bytes written to a file
 // and synced, which is the least a save that survives a power cut can cost. Every save differs
 // from the last (the money moves on), as a real one does.
@@ -146,8 +146,9 @@ void CheckSaved(benchmark::State& state, const SavedFarm& farm, std::size_t befo
   state.counters["objects"] = static_cast<double>(farm.save().buildables.size());
 }
 
-// Times `save` in every round; the frames until the service's answer is taken are timed too
-// (`timed_until_stored`) or run with the timer stopped. A pause is followed by its resume.
+// Times `save` in every round, and the wait until the service's answer (the save on its disk)
+// is in when `timed_until_stored`; the frames that take the answer run with the timer stopped.
+// A pause is followed by its resume.
 void TimeSaves(benchmark::State& state, void (*save)(SavedFarm&), bool timed_until_stored) {
   SavedFarm farm(static_cast<int>(state.range(0)));
   if (!farm.ok()) return state.SkipWithError(farm.missing().c_str());
@@ -155,10 +156,11 @@ void TimeSaves(benchmark::State& state, void (*save)(SavedFarm&), bool timed_unt
   for (auto _ : state) {
     ++farm::PlayerStats::ps->Money;
     save(farm);
-    if (!timed_until_stored) state.PauseTiming();
+    if (timed_until_stored) farm.save().WaitForAnswer();
+    state.PauseTiming();
     farm.program().SetPaused(false);
     farm.UntilStored();
-    if (!timed_until_stored) state.ResumeTiming();
+    state.ResumeTiming();
   }
   CheckSaved(state, farm, before);
 }
