@@ -300,6 +300,7 @@ void Scene::ComponentLookChanged(Component& component) {
 }
 
 void Scene::ObjectChanged(SceneObject& object) {
+  ++object_changes_;
   for (FrameSystem* s : systems_) s->ObjectChanged(object);
 }
 

@@ -145,6 +145,10 @@ class Scene {
   // Counts every component switched off, removed or gone from the scene: while it stands
   // still, every component that was on is still on and still there.
   std::uint64_t switchOffs() const { return switch_offs_; }
+  // Counts every report of an object moved, scaled, switched, put under another parent or given
+  // or deprived of a component: while it stands still, every object is where it was, under the
+  // same parent, with the same components (what is worked out from that can be kept).
+  std::uint64_t objectChanges() const { return object_changes_; }
 
   // Bookkeeping the scene's objects and components report (not for game code).
   void ComponentSwitched(Component& component);
@@ -226,6 +230,7 @@ class Scene {
   bool ticked_ = false;
   std::uint64_t tick_turn_ = UINT64_MAX;
   std::uint64_t switch_offs_ = 0;
+  std::uint64_t object_changes_ = 0;
   struct RegistryBase {
     virtual ~RegistryBase() = default;
     virtual void Add(Component& component) = 0;

@@ -59,8 +59,31 @@ async function pan(page, ms) {
   await page.touchscreen.touchEnd();
 }
 
+const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+
+// From now on the page times each animation-frame callback whole: the game's frame with the
+// browser's main-loop work around it and its request for the next frame. Returns the times
+// since the last call.
+async function callbackTimes(page) {
+  return page.evaluate(() => {
+    if (!window.callbackMs) {
+      window.callbackMs = [];
+      const request = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (callback) => request((at) => {
+        const start = performance.now();
+        callback(at);
+        window.callbackMs.push(performance.now() - start);
+      });
+    }
+    return window.callbackMs.splice(0);
+  });
+}
+
 // The game's frames while the view pans and then while it is left alone: the medians of the
-// frames that drew and of those that did not, as a line for the test's output.
+// frames that drew and of those that did not, as a line for the test's output. The browser
+// times to a tenth of a millisecond (less a random part), so the idle frames' mean is given
+// too, and the browser's own share of an idle animation frame (its callback less the game's
+// frame).
 async function frameFigures(page) {
   await frameTimes(page);
   await pan(page, 1500);
@@ -68,11 +91,16 @@ async function frameFigures(page) {
   // The camera glides to rest after the finger lifts; then nothing changes.
   await pause(3000);
   await frameTimes(page);
+  await callbackTimes(page);
   await pause(1000);
   const idle = await frameTimes(page);
-  return `${median(panned.drawn).toFixed(2)} ms a drawn frame (median of ${panned.drawn.length} ` +
-      `while panning), ${median(idle.idle).toFixed(3)} ms a frame with nothing changed ` +
-      `(median of ${idle.idle.length})`;
+  const callbacks = await callbackTimes(page);
+  const [drawnMs, idleMs] = [median(panned.drawn), median(idle.idle)];
+  return `${drawnMs.toFixed(2)} ms a drawn frame (median of ${panned.drawn.length} ` +
+      `while panning), ${idleMs.toFixed(3)} ms a frame with nothing changed ` +
+      `(median of ${idle.idle.length}, ${(idleMs / drawnMs).toFixed(2)}x; mean ` +
+      `${mean(idle.idle).toFixed(3)} ms), the browser's own share of an idle animation frame ` +
+      `${(mean(callbacks) - mean(idle.idle)).toFixed(3)} ms (mean of ${callbacks.length})`;
 }
 
 test('a phone plays the game: the plot, the shop, a bed placed and kept across a reload',
