@@ -298,6 +298,9 @@ class HttpServer::EventLoop {
   void SendDone(Connection& connection);
   void NextRequest(Connection& connection);
   void Linger(Connection& connection);
+  // The request log: lines gathered while the loop turns, written once per turn.
+  void Log(const HttpExchange& exchange) noexcept;
+  void FlushLog() noexcept;
   void Expire(Clock::time_point now);
   void BeginStop();
   // Never allocates, never throws.
@@ -325,6 +328,7 @@ class HttpServer::EventLoop {
   std::atomic<std::thread::id> thread_{};
   // Set (on the loop's own thread) when the loop answered a request itself.
   bool answered_itself_ = false;
+  std::string log_lines_;
 };
 
 void HttpServer::EventLoop::Run() {
@@ -357,6 +361,7 @@ void HttpServer::EventLoop::Run() {
     if (server_.stopping_ && !stop_seen_) BeginStop();
     for (const std::uint64_t id : closed_) connections_.erase(id);
     closed_.clear();
+    FlushLog();
     if (stop_seen_ && connections_.empty()) break;
   }
 }
@@ -614,9 +619,7 @@ void HttpServer::EventLoop::Respond(Connection& connection, HttpResponse respons
   connection.held = size;
   // A refused request leaves the connection out of step: nothing after it can be read.
   const bool close = refused || !request.keep_alive || server_.stopping_;
-  if (server_.logger_) {
-    server_.logger_({request, response, request.content_length.value_or(request.body.size()), ms});
-  }
+  Log({request, response, request.content_length.value_or(request.body.size()), ms});
   connection.head = SerializeHead(response, close, request.http_1_0);
   connection.body = std::move(response.body);
   connection.out_sent = 0;
@@ -626,6 +629,26 @@ void HttpServer::EventLoop::Respond(Connection& connection, HttpResponse respons
   connection.phase = Phase::Writing;
   SetDeadline(connection, Clock::now() + server_.options_.request_timeout);
   Write(connection);
+}
+
+// A line that can't be made (out of memory) is lost, never the answer it goes with.
+void HttpServer::EventLoop::Log(const HttpExchange& exchange) noexcept {
+  if (!server_.logger_) return;
+  const std::size_t before = log_lines_.size();
+  try {
+    server_.logger_(exchange, log_lines_);
+  } catch (...) {
+    log_lines_.resize(before);
+  }
+}
+
+void HttpServer::EventLoop::FlushLog() noexcept {
+  if (log_lines_.empty()) return;
+  try {
+    if (server_.log_writer_) server_.log_writer_(log_lines_);
+  } catch (...) {
+  }
+  log_lines_.clear();
 }
 
 void HttpServer::EventLoop::Refuse(Connection& connection, int status) {
@@ -742,10 +765,12 @@ void HttpServer::EventLoop::Close(Connection& connection) noexcept {
   closed_.push_back(connection.id);
 }
 
-HttpServer::HttpServer(HttpServerOptions options, Handler handler, Logger logger, Taker taker)
+HttpServer::HttpServer(HttpServerOptions options, Handler handler, Logger logger,
+                       LogWriter log_writer, Taker taker)
     : options_(std::move(options)),
       handler_(std::move(handler)),
       logger_(std::move(logger)),
+      log_writer_(std::move(log_writer)),
       taker_(std::move(taker)) {
   if (options_.workers == 0) options_.workers = 1;
   if (options_.event_loops == 0) options_.event_loops = 1;

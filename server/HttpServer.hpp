@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,7 +79,12 @@ class HttpServer {
   // Runs on a worker thread; `peer` is the client's address. May throw: the client then
   // gets a 500 with the failure text, and `on_error` hears why.
   using Handler = std::function<HttpResponse(const HttpRequest& request, const std::string& peer)>;
-  using Logger = std::function<void(const HttpExchange&)>;
+  // Adds the log line of an answered request, ended by a line feed, to `lines`; on the
+  // event loop that answered it.
+  using Logger = std::function<void(const HttpExchange&, std::string& lines)>;
+  // Takes the lines a loop gathered in one turn, each ended by a line feed: one write for
+  // all of them, not one per request. Several loops may call it at once.
+  using LogWriter = std::function<void(std::string_view lines)>;
 
   // The answer to one request, sent later from any thread, exactly once (Send or Fail). The
   // request stays as it is until then. Neither allocates nor throws: whoever could not make
@@ -103,7 +109,8 @@ class HttpServer {
   using Taker =
       std::function<bool(const HttpRequest& request, const std::string& peer, const Reply& reply)>;
 
-  HttpServer(HttpServerOptions options, Handler handler, Logger logger, Taker taker = {});
+  HttpServer(HttpServerOptions options, Handler handler, Logger logger, LogWriter log_writer,
+             Taker taker = {});
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -120,6 +127,7 @@ class HttpServer {
   HttpServerOptions options_;
   Handler handler_;
   Logger logger_;
+  LogWriter log_writer_;
   Taker taker_;
   int listener_ = -1;
   int port_ = -1;

@@ -1,8 +1,10 @@
 // The storage service over HTTP: form posts in, plain text out.
 #include "server/StorageServer.hpp"
 
-#include <sstream>
+#include <charconv>
+#include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/platform/Log.hpp"
 #include "engine/time/SystemClock.hpp"
@@ -25,13 +27,14 @@ HttpResponse Failure(int status) {
 
 // Paths come from the network: no control characters (a line feed would forge a log line)
 // and no unbounded length.
-std::string LoggedPath(const std::string& path) {
-  std::string out = path.substr(0, kLoggedPathLength);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+void AppendLoggedPath(std::string_view path, std::string& lines) {
+  const std::size_t begin = lines.size();
+  lines += path.substr(0, kLoggedPathLength);
+  for (std::size_t i = begin; i < lines.size(); ++i) {
+    const auto c = static_cast<unsigned char>(lines[i]);
+    if (c < 0x20 || c == 0x7f) lines[i] = '?';
   }
-  if (path.size() > kLoggedPathLength) out += "...";
-  return out;
+  if (path.size() > kLoggedPathLength) lines += "...";
 }
 
 HttpServerOptions HttpOptions(const ServerOptions& options) {
@@ -65,7 +68,8 @@ HttpServerOptions HttpOptions(const ServerOptions& options) {
 StorageServer::StorageServer(std::unique_ptr<StorageBackend> backend, ServerOptions options)
     : backend_(std::move(backend)), options_(std::move(options)), new_users_(options_.new_users) {
   if (options_.threads == 0) options_.threads = 1;
-  if (!options_.log) options_.log = [](const std::string& line) { engine::Log::Line(line); };
+  platform_log_ = !options_.log;
+  if (platform_log_) options_.log = [](const std::string& line) { engine::Log::Line(line); };
   if (!options_.clock) options_.clock = std::make_shared<engine::SystemClock>();
   backend_description_ = backend_->Describe();
   if (!options_.web_root.empty()) web_files_.emplace(options_.web_root);
@@ -74,7 +78,8 @@ StorageServer::StorageServer(std::unique_ptr<StorageBackend> backend, ServerOpti
   http_ = std::make_unique<HttpServer>(
       HttpOptions(options_),
       [this](const HttpRequest& request, const std::string& peer) { return Handle(request, peer); },
-      [this](const HttpExchange& exchange) { LogExchange(exchange); },
+      [this](const HttpExchange& exchange, std::string& lines) { LogExchange(exchange, lines); },
+      [this](std::string_view lines) { WriteLog(lines); },
       [this](const HttpRequest& request, const std::string&, const HttpServer::Reply& reply) {
         return Take(request, reply);
       });
@@ -152,13 +157,43 @@ std::string StorageServer::ClientAddress(const HttpRequest& request,
   return begin == std::string::npos ? peer : last.substr(begin, end - begin + 1);
 }
 
-void StorageServer::LogExchange(const HttpExchange& exchange) {
-  std::ostringstream line;
-  line << LoggedPath(exchange.request.method) << ' ' << LoggedPath(exchange.request.path)
-       << " status=" << exchange.response.status << " in=" << exchange.bytes_in
-       << " out=" << exchange.response.body.size() << " ms=" << exchange.ms;
-  if (exchange.response.body == kFailureText) line << " failed";
-  options_.log(line.str());
+void StorageServer::LogExchange(const HttpExchange& exchange, std::string& lines) const {
+  const auto number = [&lines](auto value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
+    if (error == std::errc()) lines.append(text, end);
+  };
+  AppendLoggedPath(exchange.request.method, lines);
+  lines += ' ';
+  AppendLoggedPath(exchange.request.path, lines);
+  lines += " status=";
+  number(exchange.response.status);
+  lines += " in=";
+  number(exchange.bytes_in);
+  lines += " out=";
+  number(exchange.response.body.size());
+  lines += " ms=";
+  char ms[32];
+  const auto [end, error] =
+      std::to_chars(std::begin(ms), std::end(ms), exchange.ms, std::chars_format::general, 6);
+  if (error == std::errc()) lines.append(ms, end);
+  if (exchange.response.body == kFailureText) lines += " failed";
+  lines += '\n';
+}
+
+// The platform's log takes a turn's lines in one write; a sink of the caller's own is told
+// them one by one, as it is told everything else.
+void StorageServer::WriteLog(std::string_view lines) const {
+  if (lines.empty()) return;
+  if (platform_log_) {
+    engine::Log::Line(lines.substr(0, lines.size() - 1));
+    return;
+  }
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    options_.log(std::string(lines.substr(0, end)));
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+  }
 }
 
 int StorageServer::Listen() {

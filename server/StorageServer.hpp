@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/time/Clock.hpp"
@@ -57,7 +58,9 @@ struct ServerOptions {
   // When requests come through a reverse proxy at this address, the client's address is the
   // last one the proxy added to X-Forwarded-For. Empty: the connection's own address counts.
   std::string trusted_proxy;
-  // The request log; the platform's log (standard error unless redirected) when empty.
+  // The request log and the service's notes, a line per call. When empty, the platform's
+  // log (standard error unless redirected), which takes the request lines an event loop
+  // gathered in one turn in one write.
   LogSink log;
   // Where the time request takes the local date and time from; the system clock when empty.
   std::shared_ptr<const engine::Clock> clock;
@@ -92,10 +95,13 @@ class StorageServer {
   HttpResponse Handle(const HttpRequest& request, const std::string& peer);
   bool Take(const HttpRequest& request, const HttpServer::Reply& reply);
   std::string ClientAddress(const HttpRequest& request, const std::string& peer) const;
-  void LogExchange(const HttpExchange& exchange);
+  void LogExchange(const HttpExchange& exchange, std::string& lines) const;
+  void WriteLog(std::string_view lines) const;
 
   std::unique_ptr<StorageBackend> backend_;
   ServerOptions options_;
+  // True when the request log goes to the platform's log (no sink was given).
+  bool platform_log_ = false;
   std::string backend_description_;
   std::unique_ptr<StorageService> service_;
   NewUserLimit new_users_;
