@@ -15,6 +15,8 @@
 #include <limits>
 #include <mutex>
 
+#include "server/GatheringVfs.hpp"
+
 namespace storage {
 
 namespace {
@@ -124,7 +126,7 @@ class SqliteConnection final : public StorageConnection {
  private:
   void Open(const std::string& path) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, GatheringVfs()) != SQLITE_OK) {
       const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
       sqlite3_close(db_);
       db_ = nullptr;
@@ -133,6 +135,8 @@ class SqliteConnection final : public StorageConnection {
     try {
       sqlite3_busy_timeout(db_, kBusyTimeoutMs);
       Execute("PRAGMA journal_mode=WAL");
+      // Every commit syncs the log, which the gathering file layer relies on: what it holds
+      // goes out with that sync, before any other connection can be told of the commit.
       Execute("PRAGMA synchronous=FULL");
     } catch (...) {
       Close();
@@ -251,6 +255,11 @@ void CreateOwnerOnly(const std::string& path) {
 }  // namespace
 
 SqliteBackend::SqliteBackend(std::string path) : path_(std::move(path)) {
+  // SQLite's memory statistics take one mutex around every allocation of every connection,
+  // which the event loops' readers then queue for. Only possible before SQLite starts (a
+  // second backend finds it started and leaves it be).
+  static const bool statistics_off = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)statistics_off;
   CreateOwnerOnly(path_);
   // Opening one connection creates the file and the tables and switches the file to WAL,
   // so a bad path is reported at start rather than at the first request.
