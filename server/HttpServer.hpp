@@ -105,12 +105,23 @@ class HttpServer {
   };
   // Runs on an event loop before the handler, for requests answered without waiting on a
   // worker: true when it took the request (and will send `reply`), false to leave it to the
-  // handler. It must never wait: every connection of its loop waits with it.
-  using Taker =
-      std::function<bool(const HttpRequest& request, const std::string& peer, const Reply& reply)>;
+  // handler. It must never wait: every connection of its loop waits with it. `loop` numbers
+  // the loop from 0 (below event_loops).
+  using Taker = std::function<bool(const HttpRequest& request, const std::string& peer,
+                                   const Reply& reply, std::size_t loop)>;
+  // Runs on a loop at the end of each turn in which its taker took a request, once that
+  // turn's requests are all in: for work a taker puts off so that it is done for all of
+  // them at once. It must not wait either.
+  using TurnEnd = std::function<void(std::size_t loop)>;
 
-  HttpServer(HttpServerOptions options, Handler handler, Logger logger, LogWriter log_writer,
-             Taker taker = {});
+  struct Hooks {
+    Logger logger;
+    LogWriter log_writer;
+    Taker taker;
+    TurnEnd turn_end;
+  };
+
+  HttpServer(HttpServerOptions options, Handler handler, Hooks hooks = {});
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -126,9 +137,7 @@ class HttpServer {
  private:
   HttpServerOptions options_;
   Handler handler_;
-  Logger logger_;
-  LogWriter log_writer_;
-  Taker taker_;
+  Hooks hooks_;
   int listener_ = -1;
   int port_ = -1;
   std::atomic<bool> stopping_ = false;

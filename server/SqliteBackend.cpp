@@ -35,7 +35,17 @@ constexpr const char* kSchema =
     "  PRIMARY KEY (token_hash, key)"
     ");";
 
-enum Statement { kAddUser, kHasUser, kCreateKey, kReadValue, kWriteValue, kRemoveKey, kCount };
+enum Statement {
+  kAddUser,
+  kHasUser,
+  kCreateKey,
+  kReadValue,
+  kWriteValue,
+  kRemoveKey,
+  kBegin,
+  kEnd,
+  kCount
+};
 
 constexpr std::array<const char*, kCount> kStatements = {
     "INSERT INTO storage_users (token_hash) VALUES (?1) ON CONFLICT (token_hash) DO NOTHING",
@@ -57,6 +67,8 @@ constexpr std::array<const char*, kCount> kStatements = {
     "     + length(?2) + length(?3) <= ?5"
     " ON CONFLICT (token_hash, key) DO UPDATE SET value = excluded.value",
     "DELETE FROM storage_values WHERE token_hash = ?1 AND key = ?2",
+    "BEGIN",
+    "COMMIT",
 };
 
 class SqliteConnection final : public StorageConnection {
@@ -104,6 +116,22 @@ class SqliteConnection final : public StorageConnection {
     StoredValue stored;
     stored.exists = Query(kReadValue, {token_hash, key}, &stored.value);
     return stored;
+  }
+  // One read transaction for all of them: each of its own takes and gives back a share of
+  // the log's read locks, system calls and a mutex every connection of the process queues for.
+  void ReadValues(std::span<KeyRead> reads) override {
+    if (reads.size() == 1) {
+      reads[0].stored = ReadValue(reads[0].token_hash, reads[0].key);
+      return;
+    }
+    Step(kBegin, {}, {});
+    try {
+      for (KeyRead& read : reads) read.stored = ReadValue(read.token_hash, read.key);
+      Step(kEnd, {}, {});
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
   }
   void WriteValues(std::span<KeyWrite> writes, const Quotas& quotas) override {
     const std::lock_guard lock(write_lock_);

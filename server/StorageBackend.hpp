@@ -41,9 +41,16 @@ struct KeyWrite {
   bool written = false;
 };
 
-// One connection, used by one worker at a time. Every operation but WriteValues is a single
-// statement that commits on its own; any failure throws StorageError. Tokens arrive here only as
-// hashes.
+// One read of a group read together.
+struct KeyRead {
+  std::string_view token_hash;
+  std::string_view key;
+  StoredValue stored;
+};
+
+// One connection, used by one worker at a time. Every operation but WriteValues and
+// ReadValues is a single statement that commits on its own; any failure throws StorageError. Tokens
+// arrive here only as hashes.
 class StorageConnection {
  public:
   virtual ~StorageConnection() = default;
@@ -57,6 +64,11 @@ class StorageConnection {
   virtual bool CreateKey(std::string_view token_hash, std::string_view key,
                          const Quotas& quotas) = 0;
   virtual StoredValue ReadValue(std::string_view token_hash, std::string_view key) = 0;
+  // Reads each value, all of them from one view of the database where that costs less than
+  // a view each.
+  virtual void ReadValues(std::span<KeyRead> reads) {
+    for (KeyRead& read : reads) read.stored = ReadValue(read.token_hash, read.key);
+  }
   // Creates or replaces each value, in order, in one transaction with one commit: when it
   // returns, all of them are on disk; when it throws, none is. A write whose user is unknown,
   // or that would take its user over a quota, stores nothing (`written` false) and leaves

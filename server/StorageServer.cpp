@@ -1,6 +1,7 @@
 // The storage service over HTTP: form posts in, plain text out.
 #include "server/StorageServer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <stdexcept>
@@ -75,14 +76,20 @@ StorageServer::StorageServer(std::unique_ptr<StorageBackend> backend, ServerOpti
   if (!options_.web_root.empty()) web_files_.emplace(options_.web_root);
   service_ = std::make_unique<StorageService>(*backend_, options_.threads, *options_.clock,
                                               options_.log, options_.quotas, options_.event_loops);
+  pending_reads_.resize(std::max<std::size_t>(options_.event_loops, 1));
+  HttpServer::Hooks hooks;
+  hooks.logger = [this](const HttpExchange& exchange, std::string& lines) {
+    LogExchange(exchange, lines);
+  };
+  hooks.log_writer = [this](std::string_view lines) { WriteLog(lines); };
+  hooks.taker = [this](const HttpRequest& request, const std::string&,
+                       const HttpServer::Reply& reply,
+                       std::size_t loop) { return Take(request, reply, loop); };
+  hooks.turn_end = [this](std::size_t loop) { ReadPending(loop); };
   http_ = std::make_unique<HttpServer>(
       HttpOptions(options_),
       [this](const HttpRequest& request, const std::string& peer) { return Handle(request, peer); },
-      [this](const HttpExchange& exchange, std::string& lines) { LogExchange(exchange, lines); },
-      [this](std::string_view lines) { WriteLog(lines); },
-      [this](const HttpRequest& request, const std::string&, const HttpServer::Reply& reply) {
-        return Take(request, reply);
-      });
+      std::move(hooks));
 }
 
 StorageServer::~StorageServer() {
@@ -118,9 +125,10 @@ HttpResponse StorageServer::Handle(const HttpRequest& request, const std::string
 
 // A save waits for the disk alone, so it holds no worker meanwhile: it goes straight from the
 // event loop to the next group commit. Where reads never wait (SQLite), a download is read on
-// the event loop itself. Anything else, or anything but a well-formed request, is the
-// handler's.
-bool StorageServer::Take(const HttpRequest& request, const HttpServer::Reply& reply) {
+// the event loop itself, with the others of the loop's turn. Anything else, or anything but a
+// well-formed request, is the handler's.
+bool StorageServer::Take(const HttpRequest& request, const HttpServer::Reply& reply,
+                         std::size_t loop) {
   const bool write = request.path == kWriteDataPath;
   const bool read = request.path == kGetDataPath && service_->ReadsAtOnce();
   if (request.method != "POST" || !(write || read) || request.body.size() > kLargestSaveOnTheLoop) {
@@ -131,8 +139,7 @@ bool StorageServer::Take(const HttpRequest& request, const HttpServer::Reply& re
   std::optional<Form> form = DecodeForm(request.body, options_.max_form_fields);
   if (!form) return false;
   if (read) {
-    Answer answer = service_->GetDataAtOnce(*form);
-    reply.Send({answer.status, std::move(answer.body), {}});
+    pending_reads_[loop].push_back({std::move(*form), reply});
     return true;
   }
   service_->SubmitWrite(std::move(*form), [reply](Answer answer) {
@@ -143,6 +150,34 @@ bool StorageServer::Take(const HttpRequest& request, const HttpServer::Reply& re
     }
   });
   return true;
+}
+
+// The downloads a loop took in one turn, read together once all of them are in: a save
+// acknowledged before any of them was asked for is in what they read.
+void StorageServer::ReadPending(std::size_t loop) noexcept {
+  std::vector<PendingRead>& pending = pending_reads_[loop];
+  if (pending.empty()) return;
+  std::vector<Answer> answers;
+  try {
+    std::vector<Form> forms;
+    forms.reserve(pending.size());
+    for (PendingRead& read : pending) forms.push_back(std::move(read.form));
+    answers = service_->GetDataAtOnce(forms);
+  } catch (...) {
+    // Out of memory: no answer could be made for any of them.
+  }
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (i < answers.size()) {
+      try {
+        pending[i].reply.Send({answers[i].status, std::move(answers[i].body), {}});
+        continue;
+      } catch (...) {
+        // The answer's head could not be made: as if there were no answer.
+      }
+    }
+    pending[i].reply.Fail();
+  }
+  pending.clear();
 }
 
 std::string StorageServer::ClientAddress(const HttpRequest& request,

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/time/Clock.hpp"
 #include "server/HttpServer.hpp"
@@ -93,7 +94,8 @@ class StorageServer {
 
  private:
   HttpResponse Handle(const HttpRequest& request, const std::string& peer);
-  bool Take(const HttpRequest& request, const HttpServer::Reply& reply);
+  bool Take(const HttpRequest& request, const HttpServer::Reply& reply, std::size_t loop);
+  void ReadPending(std::size_t loop) noexcept;
   std::string ClientAddress(const HttpRequest& request, const std::string& peer) const;
   void LogExchange(const HttpExchange& exchange, std::string& lines) const;
   void WriteLog(std::string_view lines) const;
@@ -106,6 +108,12 @@ class StorageServer {
   std::unique_ptr<StorageService> service_;
   NewUserLimit new_users_;
   std::optional<StaticFiles> web_files_;
+  // Downloads taken by each event loop in its current turn, touched by that loop alone.
+  struct PendingRead {
+    Form form;
+    HttpServer::Reply reply;
+  };
+  std::vector<std::vector<PendingRead>> pending_reads_;
   std::unique_ptr<HttpServer> http_;
   int port_ = -1;
   std::thread thread_;
