@@ -40,6 +40,7 @@ enum Statement {
   kHasUser,
   kCreateKey,
   kReadValue,
+  kRoomFor,
   kWriteValue,
   kRemoveKey,
   kBegin,
@@ -57,14 +58,14 @@ constexpr std::array<const char*, kCount> kStatements = {
     "      FROM storage_values WHERE token_hash = ?1) + length(?2) <= ?4"
     " ON CONFLICT (token_hash, key) DO NOTHING",
     "SELECT value FROM storage_values WHERE token_hash = ?1 AND key = ?2",
-    // The quotas count the user's other keys, so that replacing a value is weighed by its
-    // new size alone.
-    "INSERT INTO storage_values (token_hash, key, value) SELECT ?1, ?2, ?3"
-    " WHERE EXISTS (SELECT 1 FROM storage_users WHERE token_hash = ?1)"
-    " AND (SELECT count(*) FROM storage_values WHERE token_hash = ?1 AND key <> ?2) < ?4"
-    " AND (SELECT coalesce(sum(length(key) + coalesce(length(value), 0)), 0)"
-    "      FROM storage_values WHERE token_hash = ?1 AND key <> ?2)"
-    "     + length(?2) + length(?3) <= ?5"
+    // Whether the user exists, and what its other keys hold: the quotas weigh a replaced
+    // value by its new size alone. Asked apart from the write, which then inserts plain
+    // values (an insert that selected from its own table went through a temporary table).
+    "SELECT EXISTS (SELECT 1 FROM storage_users WHERE token_hash = ?1),"
+    " (SELECT count(*) FROM storage_values WHERE token_hash = ?1 AND key <> ?2),"
+    " (SELECT coalesce(sum(length(key) + coalesce(length(value), 0)), 0)"
+    "  FROM storage_values WHERE token_hash = ?1 AND key <> ?2)",
+    "INSERT INTO storage_values (token_hash, key, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (token_hash, key) DO UPDATE SET value = excluded.value",
     "DELETE FROM storage_values WHERE token_hash = ?1 AND key = ?2",
     "BEGIN",
@@ -138,8 +139,8 @@ class SqliteConnection final : public StorageConnection {
     Execute("BEGIN IMMEDIATE");
     try {
       for (KeyWrite& write : writes) {
-        write.written = Step(kWriteValue, {write.token_hash, write.key, write.value},
-                             {quotas.keys_per_token, quotas.bytes_per_token}) > 0;
+        write.written = HasRoomFor(write, quotas);
+        if (write.written) Step(kWriteValue, {write.token_hash, write.key, write.value}, {});
       }
       Execute("COMMIT");
     } catch (...) {
@@ -220,6 +221,20 @@ class SqliteConnection final : public StorageConnection {
     Bind(statement, blobs, numbers);
     if (sqlite3_step(statement) != SQLITE_DONE) Fail("write");
     return sqlite3_changes(db_);
+  }
+
+  // True when the write's user exists and the write keeps it within its quotas; for a
+  // caller that holds the write lock inside a transaction.
+  bool HasRoomFor(const KeyWrite& write, const Quotas& quotas) {
+    sqlite3_stmt* statement = statements_[kRoomFor];
+    Binding binding(statement);
+    Bind(statement, {write.token_hash, write.key});
+    if (sqlite3_step(statement) != SQLITE_ROW) Fail("read");
+    const auto other_keys = static_cast<std::size_t>(sqlite3_column_int64(statement, 1));
+    const auto other_bytes = static_cast<std::size_t>(sqlite3_column_int64(statement, 2));
+    return sqlite3_column_int(statement, 0) != 0 && other_keys < quotas.keys_per_token &&
+           other_bytes <= quotas.bytes_per_token &&
+           write.key.size() + write.value.size() <= quotas.bytes_per_token - other_bytes;
   }
 
   // Runs a query for at most one row; true when there is one. The first column goes to
