@@ -76,17 +76,21 @@ std::optional<std::string> DecodeByteByByte(const std::string& text) {
 }
 
 TEST(FormDecoder, MatchesAByteByByteReadingOnArbitraryValues) {
-  // Mostly plain runs of any length, with plus signs, escapes (some broken) and bytes of
-  // every value between them.
+  // Plain runs of any length (long ones, and a save's few bytes between escapes), with plus
+  // signs, escapes (some broken) and bytes of every value between them, so that escapes and
+  // their digits fall on every place of a block of bytes decoded at once.
   std::mt19937 random(20261224);
-  const std::string pieces[] = {"+", "%", "%4", "%41", "%e9", "%ZZ", "%%", "x", "&", "="};
-  for (int round = 0; round < 2000; ++round) {
+  const std::string pieces[] = {"+",  "%", "%4", "%41", "%e9", "%ZZ",
+                                "%%", "x", "&",  "=",   "%3C", "%2b"};
+  for (int round = 0; round < 4000; ++round) {
+    const bool dense = round % 2 == 1;
     std::string value;
-    const int parts = static_cast<int>(random() % 12);
+    const int parts = static_cast<int>(random() % (dense ? 60 : 12));
     for (int i = 0; i < parts; ++i) {
       switch (random() % 3) {
         case 0:
-          value += std::string(random() % 300, static_cast<char>('a' + random() % 26));
+          value +=
+              std::string(random() % (dense ? 6 : 300), static_cast<char>('a' + random() % 26));
           break;
         case 1:
           value += pieces[random() % std::size(pieces)];
