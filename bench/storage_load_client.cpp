@@ -67,12 +67,14 @@ std::vector<std::pair<std::size_t, std::size_t>> ChangingPlaces(const std::strin
   return places;
 }
 
+// What the game's client sends as it is (engine/platform/FormEncoding.cpp).
 bool Unreserved(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_' ||
-         c == '~';
+         c == '*';
 }
 
-// The form-encoded save and where each of its characters went.
+// The save form-encoded as the game's client encodes it, and where each of its characters
+// went.
 std::string FormEncode(const std::string& text, std::vector<std::size_t>& at) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
@@ -82,6 +84,8 @@ std::string FormEncode(const std::string& text, std::vector<std::size_t>& at) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (Unreserved(static_cast<char>(c))) {
       out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
     } else {
       out += '%';
       out += hex[c >> 4];
