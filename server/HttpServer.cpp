@@ -180,6 +180,13 @@ class HttpServer::EventLoop {
     // it may be touched after that.
     completions_.push_back({connection, std::move(response), ms});
   }
+  std::size_t Room() const noexcept {
+    const HttpServerOptions& options = server_.options_;
+    const std::size_t unsent = server_.unsent_bytes_;
+    const std::size_t room =
+        unsent < options.max_unsent_bytes ? options.max_unsent_bytes - unsent : 0;
+    return room > kHeadAllowance ? room - kHeadAllowance : 0;
+  }
   // Takes a connection another loop accepted; any thread. May throw std::bad_alloc, having
   // taken nothing.
   void HandOver(int fd, const sockaddr_storage& address, std::string peer) {
@@ -588,6 +595,10 @@ void HttpServer::Reply::Send(HttpResponse response) const noexcept {
 
 void HttpServer::Reply::Fail() const noexcept {
   loop_->Complete(connection_, std::nullopt, 0);
+}
+
+std::size_t HttpServer::Reply::Room() const noexcept {
+  return loop_->Room();
 }
 
 void HttpServer::EventLoop::EndTurn() noexcept {

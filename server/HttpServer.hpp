@@ -94,6 +94,10 @@ class HttpServer {
     void Send(HttpResponse response) const noexcept;
     // No answer could be made: the client gets a 503 if one can be made, or is disconnected.
     void Fail() const noexcept;
+    // The bytes of bodies that answers of all connections together could still take within
+    // the bound on unsent bytes (one connection's answer is bounded on its own as well); an
+    // answer beyond would be a 503. What others send meanwhile may take some of it.
+    std::size_t Room() const noexcept;
 
    private:
     friend class EventLoop;

@@ -40,6 +40,7 @@ enum Statement {
   kHasUser,
   kCreateKey,
   kReadValue,
+  kValueSize,
   kRoomFor,
   kWriteValue,
   kRemoveKey,
@@ -58,6 +59,8 @@ constexpr std::array<const char*, kCount> kStatements = {
     "      FROM storage_values WHERE token_hash = ?1) + length(?2) <= ?4"
     " ON CONFLICT (token_hash, key) DO NOTHING",
     "SELECT value FROM storage_values WHERE token_hash = ?1 AND key = ?2",
+    // A blob's length comes from its row's header: the value itself is not read.
+    "SELECT coalesce(length(value), 0) FROM storage_values WHERE token_hash = ?1 AND key = ?2",
     // Whether the user exists, and what its other keys hold: the quotas weigh a replaced
     // value by its new size alone. Asked apart from the write, which then inserts plain
     // values (an insert that selected from its own table went through a temporary table).
@@ -120,14 +123,23 @@ class SqliteConnection final : public StorageConnection {
   }
   // One read transaction for all of them: each of its own takes and gives back a share of
   // the log's read locks, system calls and a mutex every connection of the process queues for.
-  void ReadValues(std::span<KeyRead> reads) override {
-    if (reads.size() == 1) {
+  void ReadValues(std::span<KeyRead> reads, std::optional<ReadRoom> room) override {
+    if (reads.size() == 1 && !room) {
       reads[0].stored = ReadValue(reads[0].token_hash, reads[0].key);
       return;
     }
     Step(kBegin, {}, {});
     try {
-      for (KeyRead& read : reads) read.stored = ReadValue(read.token_hash, read.key);
+      for (KeyRead& read : reads) {
+        if (room && room->bytes < room->largest_value) {
+          read.too_large = ValueSize(read.token_hash, read.key) > room->bytes;
+          if (read.too_large) continue;
+        }
+        read.stored = ReadValue(read.token_hash, read.key);
+        if (room && read.stored.value) {
+          room->bytes -= std::min(room->bytes, read.stored.value->size());
+        }
+      }
       Step(kEnd, {}, {});
     } catch (...) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -221,6 +233,17 @@ class SqliteConnection final : public StorageConnection {
     Bind(statement, blobs, numbers);
     if (sqlite3_step(statement) != SQLITE_DONE) Fail("write");
     return sqlite3_changes(db_);
+  }
+
+  // The bytes of a key's value (0 for none, or no such key).
+  std::size_t ValueSize(std::string_view token_hash, std::string_view key) {
+    sqlite3_stmt* statement = statements_[kValueSize];
+    Binding binding(statement);
+    Bind(statement, {token_hash, key});
+    const int step = sqlite3_step(statement);
+    if (step == SQLITE_DONE) return 0;
+    if (step != SQLITE_ROW) Fail("read");
+    return static_cast<std::size_t>(sqlite3_column_int64(statement, 0));
   }
 
   // True when the write's user exists and the write keeps it within its quotas; for a

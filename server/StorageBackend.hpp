@@ -46,6 +46,15 @@ struct KeyRead {
   std::string_view token_hash;
   std::string_view key;
   StoredValue stored;
+  // Set, and nothing read, when the value would not fit in the room the group was given.
+  bool too_large = false;
+};
+
+// What the values read together may take: `bytes` in all. While more than `largest_value`
+// (the largest a value can be) is left, a value is read without a look at its size first.
+struct ReadRoom {
+  std::size_t bytes = 0;
+  std::size_t largest_value = 0;
 };
 
 // One connection, used by one worker at a time. Every operation but WriteValues and
@@ -65,8 +74,11 @@ class StorageConnection {
                          const Quotas& quotas) = 0;
   virtual StoredValue ReadValue(std::string_view token_hash, std::string_view key) = 0;
   // Reads each value, all of them from one view of the database where that costs less than
-  // a view each.
-  virtual void ReadValues(std::span<KeyRead> reads) {
+  // a view each. Given `room`, the values read together take at most that many bytes: one
+  // that would pass it is not read (`too_large`), where the connection can tell its size
+  // without reading it.
+  virtual void ReadValues(std::span<KeyRead> reads, std::optional<ReadRoom> room = std::nullopt) {
+    (void)room;
     for (KeyRead& read : reads) read.stored = ReadValue(read.token_hash, read.key);
   }
   // Creates or replaces each value, in order, in one transaction with one commit: when it

@@ -162,7 +162,14 @@ void StorageServer::ReadPending(std::size_t loop) noexcept {
     std::vector<Form> forms;
     forms.reserve(pending.size());
     for (PendingRead& read : pending) forms.push_back(std::move(read.form));
-    answers = service_->GetDataAtOnce(forms);
+    // Values the unsent answers could not take are not read at all: slow readers that ask
+    // for large values again and again cost a look at their size, never the copies. Each
+    // loop reads within its share of the room (or one value, which its answer may still find
+    // room for), so the loops together pass it by a value each at most.
+    const std::size_t room = pending.front().reply.Room();
+    const std::size_t share =
+        std::max(room / pending_reads_.size(), std::min(room, options_.max_body));
+    answers = service_->GetDataAtOnce(forms, ReadRoom{share, options_.max_body});
   } catch (...) {
     // Out of memory: no answer could be made for any of them.
   }

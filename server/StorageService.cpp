@@ -121,15 +121,17 @@ Answer StorageService::GetData(const Form& form) {
   return Read(pool_, form);
 }
 
-std::vector<Answer> StorageService::GetDataAtOnce(std::span<const Form> forms) {
-  return Read(loop_readers_ ? *loop_readers_ : pool_, forms);
+std::vector<Answer> StorageService::GetDataAtOnce(std::span<const Form> forms,
+                                                  std::optional<ReadRoom> room) {
+  return Read(loop_readers_ ? *loop_readers_ : pool_, forms, room);
 }
 
 Answer StorageService::Read(ConnectionPool& pool, const Form& form) {
-  return std::move(Read(pool, std::span<const Form>(&form, 1)).front());
+  return std::move(Read(pool, std::span<const Form>(&form, 1), std::nullopt).front());
 }
 
-std::vector<Answer> StorageService::Read(ConnectionPool& pool, std::span<const Form> forms) {
+std::vector<Answer> StorageService::Read(ConnectionPool& pool, std::span<const Form> forms,
+                                         std::optional<ReadRoom> room) {
   std::vector<Answer> answers(forms.size());
   std::vector<KeyFields> fields;
   std::vector<KeyRead> reads;
@@ -146,13 +148,17 @@ std::vector<Answer> StorageService::Read(ConnectionPool& pool, std::span<const F
   for (const KeyFields& read : fields) reads.push_back({read.token_hash, *read.key, {}});
   if (reads.empty()) return answers;
   try {
-    pool.Run([&](StorageConnection& db) { db.ReadValues(reads); });
+    pool.Run([&](StorageConnection& db) { db.ReadValues(reads, room); });
   } catch (const StorageError& error) {
     const Answer failure = StorageFailure(error);
     for (const std::size_t i : asked) answers[i] = failure;
     return answers;
   }
   for (std::size_t r = 0; r < reads.size(); ++r) {
+    if (reads[r].too_large) {
+      answers[asked[r]] = Text(kFailureText, 503);
+      continue;
+    }
     StoredValue& stored = reads[r].stored;
     // Values exist only under issued tokens, so a missing row covers both an unknown token
     // and an unknown key. The value goes on as it is, never copied: a save may be megabytes.

@@ -63,8 +63,11 @@ class StorageService {
   // True when GetDataAtOnce may run on an event loop: the backend's reads never wait.
   bool ReadsAtOnce() const { return loop_readers_ != nullptr; }
   // Get data for each form on a connection of the event loops' own, which no worker waits
-  // for, all from one view of the database; the answers in the order of the forms.
-  std::vector<Answer> GetDataAtOnce(std::span<const Form> forms);
+  // for, all from one view of the database; the answers in the order of the forms. Given
+  // `room`, the values read take at most its bytes: a value beyond is not read, and its
+  // answer is a 503 with the failure text.
+  std::vector<Answer> GetDataAtOnce(std::span<const Form> forms,
+                                    std::optional<ReadRoom> room = std::nullopt);
   Answer WriteData(const Form& form);
   // Write data without waiting: `answered` is told the answer on another thread once the
   // write is on disk (or at once, when the form is not a write's).
@@ -83,7 +86,8 @@ class StorageService {
 
   Answer StorageFailure(const StorageError& error);
   Answer Read(ConnectionPool& pool, const Form& form);
-  std::vector<Answer> Read(ConnectionPool& pool, std::span<const Form> forms);
+  std::vector<Answer> Read(ConnectionPool& pool, std::span<const Form> forms,
+                           std::optional<ReadRoom> room);
   void Note(const char* what, const char* detail) noexcept;
 };
 

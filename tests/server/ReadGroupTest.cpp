@@ -3,6 +3,7 @@
 // the next group sees every write committed in between.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,10 @@ class ReadGroupTest : public ::testing::Test {
   void Write(const std::string& token, const std::string& key, const std::string& data) {
     ASSERT_EQ(service_.WriteData({{"token", token}, {"key", key}, {"data", data}}).body, kDoneText);
   }
-  std::vector<std::string> Bodies(const std::vector<Form>& forms) {
+  std::vector<std::string> Bodies(const std::vector<Form>& forms,
+                                  std::optional<ReadRoom> room = std::nullopt) {
     std::vector<std::string> bodies;
-    for (const Answer& answer : service_.GetDataAtOnce(forms)) {
+    for (const Answer& answer : service_.GetDataAtOnce(forms, room)) {
       bodies.push_back(std::to_string(answer.status) + " " + answer.body);
     }
     return bodies;
@@ -71,6 +73,37 @@ TEST_F(ReadGroupTest, TheNextGroupSeesWhatWasCommittedAfterThePreviousOne) {
     const std::string save = "save " + std::to_string(round);
     Write(token, "Data", save);
     EXPECT_EQ(Bodies(group), std::vector<std::string>(3, "200 " + save)) << "round " << round;
+  }
+}
+
+// Slow readers of large values: what the unsent answers can't take is never read.
+TEST_F(ReadGroupTest, AGroupReadsNoMoreThanItsRoomAndAnswersTheRest503) {
+  const std::string token = NewUser();
+  for (const char* key : {"A", "B", "C"}) Write(token, key, std::string(400, key[0]));
+  Write(token, "Small", "s");
+  const auto form = [&](const char* key) { return Form{{"token", token}, {"key", key}}; };
+  const std::vector<Form> group = {form("A"), form("B"), form("Missing"), form("C"), form("Small")};
+  const std::string refused = "503 " + std::string(kFailureText);
+  const std::string invalid = "200 " + std::string(kInvalidTokenText);
+  const auto a = "200 " + std::string(400, 'A');
+  const auto b = "200 " + std::string(400, 'B');
+  const auto c = "200 " + std::string(400, 'C');
+  struct Case {
+    ReadRoom room;
+    std::vector<std::string> expected;
+  };
+  for (const Case& shape : {
+           // Room for all, or for every value there could be.
+           Case{{2000, 1000}, {a, b, invalid, c, "200 s"}},
+           // Two of the values, then the small one still fits.
+           Case{{850, 1000}, {a, b, invalid, refused, "200 s"}},
+           // The first read without a look at its size (the room is above any value), then
+           // only what is left.
+           Case{{1050, 1000}, {a, b, invalid, refused, "200 s"}},
+           Case{{0, 1000}, {refused, refused, invalid, refused, refused}},
+       }) {
+    SCOPED_TRACE(::testing::Message() << shape.room.bytes << " bytes of room");
+    EXPECT_EQ(Bodies(group, shape.room), shape.expected);
   }
 }
 
