@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev libpugixml-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
   nlohmann-json3-dev libsqlite3-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev tzdata
-  postgresql redis-server redis-tools wrk curl
+  postgresql redis-server redis-tools curl
   patroni etcd-server etcd-client
   emscripten dpkg-dev chromium
 )
