@@ -1,5 +1,6 @@
 #include "engine/assets/JsonFieldReader.hpp"
 
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,14 @@ std::string Shown(const nlohmann::json& value) {
 }
 
 }  // namespace
+
+bool JsonFloat(const nlohmann::json& value, float& out) {
+  if (!value.is_number()) return false;
+  const double number = value.get<double>();
+  if (!(std::fabs(number) <= std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(number);
+  return true;
+}
 
 JsonFieldReader::JsonFieldReader(const nlohmann::json& fields, LoadError where, Strings strings,
                                  PendingLinks& links)
@@ -68,7 +77,7 @@ void JsonFieldReader::Visit(std::string_view name, float& value) {
   const nlohmann::json* v = Take(name);
   if (v == nullptr) return;
   if (!v->is_number()) return Fail(name, "expected a number, got " + Shown(*v));
-  value = v->get<float>();
+  if (!JsonFloat(*v, value)) return Fail(name, "out of the range of a float: " + Shown(*v));
 }
 
 void JsonFieldReader::Visit(std::string_view name, double& value) {
@@ -99,7 +108,10 @@ bool JsonFieldReader::ReadFloats(std::string_view name, const nlohmann::json& va
       Fail(name, "expected numbers, got " + Shown(value));
       return false;
     }
-    out[i] = value[i].get<float>();
+    if (!JsonFloat(value[i], out[i])) {
+      Fail(name, "out of the range of a float: " + Shown(value));
+      return false;
+    }
   }
   return true;
 }

@@ -21,6 +21,9 @@
 
 namespace engine {
 
+// A JSON number within a float's range, as a float; false for anything else (1e39 included).
+bool JsonFloat(const nlohmann::json& value, float& out);
+
 class JsonFieldReader final : public FieldVisitor {
  public:
   enum class Strings { ObjectPaths, TemplateNames };

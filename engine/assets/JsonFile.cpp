@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/JsonText.hpp"
+
 namespace engine {
 
 LoadResult ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out) {
@@ -10,11 +12,8 @@ LoadResult ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out) 
   if (!in) return LoadResult::Fail(file.string(), "", "", "cannot open the file");
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    out = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    return LoadResult::Fail(file.string(), "", "", std::string("not valid JSON: ") + e.what());
-  }
+  if (std::string error = ParseJsonText(text.str(), out); !error.empty())
+    return LoadResult::Fail(file.string(), "", "", "not valid JSON: " + error);
   return {};
 }
 

@@ -11,11 +11,11 @@ namespace {
 
 bool ReadVec3(const nlohmann::json& value, Vec3& out) {
   if (!value.is_array() || value.size() < 2 || value.size() > 3) return false;
-  for (const auto& v : value) {
-    if (!v.is_number()) return false;
+  float xyz[3] = {};
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (!JsonFloat(value[i], xyz[i])) return false;
   }
-  out = {value[0].get<float>(), value[1].get<float>(),
-         value.size() == 3 ? value[2].get<float>() : 0.0f};
+  out = {xyz[0], xyz[1], xyz[2]};
   return true;
 }
 
@@ -53,11 +53,13 @@ LoadResult ObjectTreeReader::Fill(const nlohmann::json& json, SceneObject& objec
   }
   Vec3 v;
   if (auto it = json.find("position"); it != json.end()) {
-    if (!ReadVec3(*it, v)) return Fail(object, "\"position\" must be [x, y] or [x, y, z]");
+    if (!ReadVec3(*it, v))
+      return Fail(object, "\"position\" must be [x, y] or [x, y, z] in a float's range");
     object.transform().SetLocalPosition(v);
   }
   if (auto it = json.find("scale"); it != json.end()) {
-    if (!ReadVec3(*it, v)) return Fail(object, "\"scale\" must be [x, y] or [x, y, z]");
+    if (!ReadVec3(*it, v))
+      return Fail(object, "\"scale\" must be [x, y] or [x, y, z] in a float's range");
     object.transform().SetLocalScale(v);
   }
   if (auto it = json.find("components"); it != json.end()) {

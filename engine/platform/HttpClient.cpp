@@ -4,7 +4,11 @@
 
 #include <httplib.h>
 
+#include <condition_variable>
+#include <csignal>
 #include <exception>
+#include <mutex>
+#include <thread>
 
 namespace engine {
 
@@ -69,9 +73,74 @@ std::string ParseUrl(std::string_view url, ParsedUrl& out) {
   return "";
 }
 
+// A peer that closes while a request is still being sent (a service refusing a body too large
+// for it, say) makes the next write raise SIGPIPE, which ends the process; the library sends
+// without MSG_NOSIGNAL, so the signal is ignored and the write fails instead, as a transport
+// failure of that one request.
+void IgnoreBrokenPipes() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
+}
+
+// cpp-httplib's time-outs count per read and per write, so a peer that sends one byte every
+// few seconds holds a request for good. This watch stops the client when the whole exchange
+// has run past its deadline; the stop makes the blocked read or write fail at once.
+class DeadlineWatch {
+ public:
+  DeadlineWatch(httplib::Client& client, std::chrono::milliseconds deadline)
+      : thread_([this, &client, deadline] { Watch(client, deadline); }) {}
+  ~DeadlineWatch() { Finish(); }
+  DeadlineWatch(const DeadlineWatch&) = delete;
+  DeadlineWatch& operator=(const DeadlineWatch&) = delete;
+
+  // Ends the watch once the request has returned; true when the deadline had passed.
+  bool Finish() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    changed_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    return passed_;
+  }
+
+ private:
+  void Watch(httplib::Client& client, std::chrono::milliseconds deadline) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (changed_.wait_for(lock, deadline, [this] { return done_; })) return;
+    passed_ = true;
+    // A stop only reaches a request that holds its socket: one still connecting (bounded by
+    // the connection time-out) is stopped again until it gives up.
+    while (!done_) {
+      lock.unlock();
+      client.stop();
+      lock.lock();
+      changed_.wait_for(lock, std::chrono::milliseconds(5), [this] { return done_; });
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool done_ = false;
+  bool passed_ = false;
+  std::thread thread_;  // last: it starts once the members it uses are made
+};
+
+// "10 s", "0.25 s".
+std::string SecondsText(std::chrono::milliseconds time) {
+  std::string text = std::to_string(time.count() / 1000);
+  if (const long long rest = time.count() % 1000; rest != 0) {
+    std::string fraction = std::to_string(rest + 1000).substr(1);
+    while (fraction.back() == '0') fraction.pop_back();
+    text += "." + fraction;
+  }
+  return text + " s";
+}
+
 }  // namespace
 
 HttpResult HttpClient::PostForm(std::string_view url, const Form& fields) const {
+  IgnoreBrokenPipes();
   ParsedUrl target;
   if (std::string error = ParseUrl(url, target); !error.empty()) {
     return HttpResult::Failure(error + ": " + std::string(url));
@@ -81,12 +150,22 @@ HttpResult HttpClient::PostForm(std::string_view url, const Form& fields) const 
     if (!client.is_valid()) return HttpResult::Failure("can't make a client for " + target.origin);
     // Without it every request waits ~40 ms on Nagle's algorithm.
     client.set_tcp_nodelay(true);
-    client.set_connection_timeout(timeouts_.connect);
-    client.set_read_timeout(timeouts_.read);
-    client.set_write_timeout(timeouts_.write);
+    // No single step may outlast the whole; the watch ends the exchange at its deadline.
+    client.set_connection_timeout(deadline_);
+    client.set_read_timeout(deadline_);
+    client.set_write_timeout(deadline_);
     client.set_follow_location(false);
+    const std::string body = EncodeForm(fields);
+    const auto started = std::chrono::steady_clock::now();
+    DeadlineWatch watch(client, deadline_);
     const httplib::Result result =
-        client.Post(target.path, EncodeForm(fields), "application/x-www-form-urlencoded");
+        client.Post(target.path, body, "application/x-www-form-urlencoded");
+    // The step's own time-out may end a silent exchange a moment before the watch does.
+    const bool late = watch.Finish() || std::chrono::steady_clock::now() - started >= deadline_;
+    if (!result && late) {
+      return HttpResult::Failure("no whole answer from " + target.origin + target.path +
+                                 " within " + SecondsText(deadline_));
+    }
     if (!result) {
       return HttpResult::Failure("request to " + target.origin + target.path +
                                  " failed: " + httplib::to_string(result.error()));

@@ -38,28 +38,29 @@ class HttpResult {
   std::string error_;
 };
 
-struct HttpTimeouts {
-  std::chrono::milliseconds connect{10'000};
-  std::chrono::milliseconds read{30'000};
-  std::chrono::milliseconds write{30'000};
-};
-
 class HttpClient {
  public:
   using Form = std::vector<std::pair<std::string, std::string>>;
 
-  explicit HttpClient(HttpTimeouts timeouts = {}) : timeouts_(timeouts) {}
+  // The longest one request may take, from connecting to the last byte of the answer.
+  static constexpr std::chrono::milliseconds kDefaultDeadline{10'000};
+
+  explicit HttpClient(std::chrono::milliseconds deadline = kDefaultDeadline)
+      : deadline_(deadline) {}
 
   // Posts `fields` as application/x-www-form-urlencoded to `url` and waits for the answer.
   // https:// addresses are checked against the system's certificate authorities; redirects
-  // are not followed.
+  // are not followed. A request not answered whole within the deadline (a peer that never
+  // answers, or trickles its answer) fails when the deadline passes.
   HttpResult PostForm(std::string_view url, const Form& fields) const;
+
+  std::chrono::milliseconds deadline() const { return deadline_; }
 
   // "a=1&b=x+y%26z": names and values percent-encoded, a space as "+".
   static std::string EncodeForm(const Form& fields);
 
  private:
-  HttpTimeouts timeouts_;
+  std::chrono::milliseconds deadline_;
 };
 
 }  // namespace engine

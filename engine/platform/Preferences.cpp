@@ -16,6 +16,7 @@
 #include <vector>
 #endif
 
+#include "engine/platform/JsonText.hpp"
 #include "engine/platform/Log.hpp"
 
 namespace engine {
@@ -68,22 +69,23 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-// Reads a whole regular file; false (errno set) when it can't.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
-  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) return false;
+enum class ReadOutcome { Read, Failed, NotAFile };
+
+// Reads a whole regular file; Failed (errno set) when it can't, NotAFile for anything else
+// at the path (a directory, a FIFO, a device), which is never read from.
+ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& text) {
+  // Not blocking: opening a FIFO for reading would wait for a writer that never comes.
+  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.Get() < 0) return ReadOutcome::Failed;
   struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) return false;
-  if (!S_ISREG(info.st_mode)) {
-    errno = EISDIR;
-    return false;
-  }
+  if (::fstat(file.Get(), &info) != 0) return ReadOutcome::Failed;
+  if (!S_ISREG(info.st_mode)) return ReadOutcome::NotAFile;
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
+    if (n < 0) return ReadOutcome::Failed;
+    if (n == 0) return ReadOutcome::Read;
     text.append(buffer, static_cast<std::size_t>(n));
   }
 }
@@ -128,28 +130,38 @@ void Preferences::Load() {
   if (!exists) return;
 
   std::string text;
-  if (!ReadWholeFile(file_, text)) {
+  const ReadOutcome read = ReadWholeFile(file_, text);
+  if (read == ReadOutcome::Failed) {
     Log::Line("Preferences: can't read " + file_.string() + " (" + ErrnoText(errno) +
               "); starting empty, not saving");
     writable_ = false;
     return;
   }
+  if (read == ReadOutcome::NotAFile) {
+    MoveAside(".unusable", "is not a regular file");
+    return;
+  }
 
-  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_object()) {
+  nlohmann::json parsed;
+  if (ParseJsonText(text, parsed).empty() && parsed.is_object()) {
     values_ = std::move(parsed);
     return;
   }
+  MoveAside(".corrupt", "is damaged");
+}
+
+void Preferences::MoveAside(const char* suffix, const std::string& what) {
   std::filesystem::path kept = file_;
-  kept += ".corrupt";
+  kept += suffix;
+  std::error_code error;
   std::filesystem::rename(file_, kept, error);
   if (error) {
-    Log::Line("Preferences: " + file_.string() + " is damaged and can't be moved aside (" +
+    Log::Line("Preferences: " + file_.string() + " " + what + " and can't be moved aside (" +
               error.message() + "); starting empty, not saving");
     writable_ = false;
     return;
   }
-  Log::Line("Preferences: " + file_.string() + " is damaged; kept as " + kept.string() +
+  Log::Line("Preferences: " + file_.string() + " " + what + "; kept as " + kept.string() +
             ", starting empty");
 }
 

@@ -17,7 +17,9 @@ namespace engine {
 // alone: the store starts empty and refuses to save, so a good file that could not be read
 // this once is not overwritten. A file that was read but is not a JSON object is reported,
 // kept beside the store as "preferences.json.corrupt" for a developer, and the store starts
-// empty and saves normally.
+// empty and saves normally. Something other than a regular file at the path (a directory, a
+// FIFO, a device) is never read: it is moved aside as "preferences.json.unusable", reported,
+// and the store starts empty with a new file.
 //
 // Values are typed as they were set: GetInt of a text value (and GetString of a number) gives
 // the fallback. Text is stored as UTF-8; bytes that are not UTF-8 are stored as U+FFFD.
@@ -50,6 +52,8 @@ class Preferences {
 
  private:
   void Load();
+  // Renames the file to its name and `suffix` and starts empty; `what` is said of it in the log.
+  void MoveAside(const char* suffix, const std::string& what);
   bool WriteFile(const std::string& text);
 
   std::filesystem::path directory_;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/platform/JsonText.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Preferences.hpp"
 
@@ -50,8 +51,8 @@ void Preferences::Load() {
   if (stored == nullptr) return;
   const std::string text = stored;
   std::free(stored);
-  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_object()) {
+  nlohmann::json parsed;
+  if (ParseJsonText(text, parsed).empty() && parsed.is_object()) {
     values_ = std::move(parsed);
     return;
   }

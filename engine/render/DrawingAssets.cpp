@@ -5,6 +5,7 @@
 
 #include "engine/assets/Catalogue.hpp"
 #include "engine/assets/ContentTypes.hpp"
+#include "engine/assets/JsonFieldReader.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 
@@ -26,8 +27,7 @@ LoadResult LoadPicture(const std::filesystem::path& file, const std::string& nam
 bool ReadNumbers(const nlohmann::json& value, std::size_t count, float* out) {
   if (!value.is_array() || value.size() != count) return false;
   for (std::size_t i = 0; i < count; ++i) {
-    if (!value[i].is_number()) return false;
-    out[i] = value[i].get<float>();
+    if (!JsonFloat(value[i], out[i])) return false;
   }
   return true;
 }
@@ -68,10 +68,9 @@ LoadResult LoadSpriteEntry(const nlohmann::json& entry, const std::filesystem::p
   float pixels_per_unit = kDefaultPixelsPerUnit;
   if (entry.contains("pixelsPerUnit")) {
     const nlohmann::json& ppu = entry["pixelsPerUnit"];
-    if (!ppu.is_number() || !(ppu.get<float>() > 0)) {
+    if (!JsonFloat(ppu, pixels_per_unit) || !(pixels_per_unit > 0)) {
       return fail(name, "pixelsPerUnit", "expected a number above 0");
     }
-    pixels_per_unit = ppu.get<float>();
   }
   Vec2 pivot{0.5f, 0.5f};
   if (entry.contains("pivot")) {

@@ -5,12 +5,44 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
 
 #include "engine/render/SdlError.hpp"
+#include "engine/render/SvgSize.hpp"
 
 namespace engine {
 
 namespace {
+
+// "11586 × 11586"
+std::string SizeText(double width, double height) {
+  return std::to_string(std::llround(std::min(width, 1e15))) + " × " +
+         std::to_string(std::llround(std::min(height, 1e15)));
+}
+
+// Why the SVG in `file` can't be rasterised at `scale`; "" when it can.
+std::string SvgSizeProblem(SDL_RWops* file, float scale) {
+  const Sint64 size = SDL_RWsize(file);
+  if (size < 0) return "cannot read its size";
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (SDL_RWread(file, text.data(), 1, text.size()) != text.size()) return "cannot read it";
+  SDL_RWseek(file, 0, RW_SEEK_SET);
+  const std::optional<SvgSize> natural = ReadSvgSize(text);
+  if (!natural) return "the SVG gives no size (a width and a height, or a viewBox)";
+  const double raster = std::max(1.0f, scale);
+  const double longest = std::max(natural->width, natural->height) * raster;
+  if (longest <= Texture::kMaxSide) return "";
+  std::string problem = "the SVG is " + SizeText(natural->width, natural->height) + " px";
+  if (raster != 1.0) {
+    char scale_text[32];
+    std::snprintf(scale_text, sizeof scale_text, "%g", raster);
+    problem += ", " + SizeText(natural->width * raster, natural->height * raster) +
+               " px rasterised at scale " + scale_text;
+  }
+  return problem + "; a picture may be at most " + std::to_string(Texture::kMaxSide) + " px a side";
+}
 
 SDL_Surface* ToArgb(SDL_Surface* loaded) {
   if (loaded == nullptr) return nullptr;
@@ -49,6 +81,12 @@ TextureResult Texture::Load(const std::string& path, float svg_scale) {
   if (file == nullptr) return {nullptr, Status::Error(SdlError("cannot open " + path))};
   SDL_Surface* loaded = nullptr;
   float scale = 1.0f;
+  if (IMG_isSVG(file)) {
+    if (const std::string problem = SvgSizeProblem(file, svg_scale); !problem.empty()) {
+      SDL_RWclose(file);
+      return {nullptr, Status::Error("cannot use picture " + path + ": " + problem)};
+    }
+  }
   if (IMG_isSVG(file) && svg_scale > 0 && svg_scale != 1.0f) {
     // The document's own size first, then a raster of the wanted size.
     SDL_Surface* natural = IMG_LoadSVG_RW(file);

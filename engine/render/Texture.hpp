@@ -24,6 +24,10 @@ struct TextureResult {
 
 class Texture {
  public:
+  // The longest side a loaded picture may have, in texture pixels: what phones' graphics
+  // devices take, and far below the sizes at which the rasteriser's pixel offsets overflow.
+  static constexpr int kMaxSide = 8192;
+
   // Takes ownership of `surface`, converted to ARGB8888. `scale` is how many texture pixels
   // stand for one pixel of the source picture (an SVG rasterised at scale 2 has scale 2).
   Texture(std::string name, SDL_Surface* surface, float scale = 1.0f);
@@ -32,7 +36,8 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
 
   // Loads a PNG (any format SDL_image reads) or an SVG. An SVG is rasterised at `svg_scale`
-  // times its own size, so sprites drawn larger than the document size stay sharp.
+  // times its own size, so sprites drawn larger than the document size stay sharp; one that
+  // gives no size, or would pass kMaxSide at that scale, is refused before it is rasterised.
   static TextureResult Load(const std::string& path, float svg_scale = 1.0f);
   // A texture of one colour, for tests and plain shapes.
   static std::shared_ptr<Texture> Solid(std::string name, int width, int height,

@@ -21,6 +21,10 @@ class Cell : public engine::ComponentOf<Cell> {
   // The most recently created cell; the save document keeps its scale.
   static inline Cell* c = nullptr;
 
+  // The most the terrain grows, in all: a plot a thousand times its first size, far past any
+  // play. A saved game that would grow it further is not taken.
+  static constexpr std::int32_t kMaxScaleFactor = 1000;
+
   // Total growth applied so far.
   std::int32_t ScaleFactor = 0;
   // The items that grow the cell by 1, 2 and 3 (compared by identity).

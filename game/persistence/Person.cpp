@@ -26,7 +26,7 @@ void WaitForALine(std::istream& in) {
 int Person::Main(const std::vector<std::string>&, const std::string& base, std::istream& in,
                  std::ostream& out) {
   const std::string api = base + "/api/user_storage/";
-  const auto client = [] { return engine::HttpClient(StorageTransport::kTimeouts); };
+  const auto client = [] { return engine::HttpClient(StorageTransport::kDeadline); };
   const engine::HttpResult user = client().PostForm(api + "new_user", {});
   const std::string token = user.Ok() ? user.Body() : "";
   out << "new_user: "

@@ -1,6 +1,8 @@
 #include "game/persistence/SaveManager.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/physics/Collider.hpp"
@@ -17,6 +19,7 @@
 #include "game/farm/Cell.hpp"
 #include "game/farm/PlantBase.hpp"
 #include "game/inventory/InventoryManager.hpp"
+#include "game/persistence/SaveDocumentReader.hpp"
 #include "game/persistence/SaveText.hpp"
 #include "game/persistence/SaveValues.hpp"
 #include "game/persistence/StorageTransport.hpp"
@@ -35,6 +38,21 @@ constexpr const char* kGetDataPath = "/api/user_storage/get_data";
 constexpr const char* kWriteDataPath = "/api/user_storage/write_data";
 // What the service may hold under the key instead of a document: the game starts fresh.
 constexpr std::string_view kNoGameYet = "json ready";
+
+// The template a record sells, carrying the record as the shop's buttons make it carry it, so
+// that an object rebuilt from it knows its record (the next save names it) even in a session
+// whose shop was never opened.
+Buildable* TemplateOf(const BuildableObject& record) {
+  Buildable* b = record.objectTemplate.get();
+  if (b != nullptr) b->buildableObject = &record;
+  return b;
+}
+
+// Values the game never writes and could not hold are unreadable like a value that does not
+// parse. No plot reaches this far from its centre, and far beyond it positions lose the
+// precision that placement and drawing need (infinities break both).
+constexpr float kMaxCoordinate = 1e6f;
+constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 
 bool IsRecordElement(std::string_view name) {
   return name == "BuildableObject" || name == "Plant" || name == "Building";
@@ -56,10 +74,14 @@ class ElementReader {
     return attribute.value();
   }
   std::int32_t Integer(const char* name) { return Read(name, ReadInteger(Text(name)), 0); }
-  bool Boolean(const char* name) { return Read(name, ReadBoolean(Text(name)), false); }
-  engine::Vec2 Point(const char* x, const char* y) {
-    return {Read(x, ReadSingle(Text(x)), 0.0f), Read(y, ReadSingle(Text(y)), 0.0f)};
+  // A whole number from 0 to `most`: the player's numbers, a task's counts.
+  std::int32_t Count(const char* name, std::int32_t most = kMaxCount) {
+    const std::int32_t value = Integer(name);
+    if (value < 0 || value > most) OutOfRange(name, "0 to " + std::to_string(most));
+    return value;
   }
+  bool Boolean(const char* name) { return Read(name, ReadBoolean(Text(name)), false); }
+  engine::Vec2 Point(const char* x, const char* y) { return {Coordinate(x), Coordinate(y)}; }
   // Production times: the culture-independent round-trip form.
   engine::DateTime RoundTrip(const char* name) {
     return Read(name, engine::ParseRoundTrip(Text(name)), engine::DateTime());
@@ -76,6 +98,15 @@ class ElementReader {
     if (error_.empty() && element_.attribute(name))
       Fail(std::string("bad \"") + name + "\": \"" + element_.attribute(name).value() + "\"");
     return fallback;
+  }
+  float Coordinate(const char* name) {
+    const float value = Read(name, ReadSingle(Text(name)), 0.0f);
+    if (!(std::fabs(value) <= kMaxCoordinate)) OutOfRange(name, "-1000000 to 1000000");
+    return value;
+  }
+  void OutOfRange(const char* name, const std::string& range) {
+    Fail(std::string("\"") + name + "\" out of range: \"" + element_.attribute(name).value() +
+         "\" (" + range + ")");
   }
   void Fail(std::string why) {
     if (error_.empty()) error_ = std::move(why);
@@ -251,15 +282,26 @@ void SaveManager::Load() {
   saveString = answer.text;
   if (saveString == kInvalidTokenText) {
     // The service doesn't know the token: a new player starts; the old storage is abandoned.
-    Token.clear();
-    key_ready_ = false;
-    if (engine::Preferences* prefs = preferences()) prefs->DeleteKey(kTokenKey);
+    RevokeToken();
     Starting();
   } else {
     StartRoutine(Loader(saveString));
   }
   engine::Log::Line("Loading\n" + saveString);
   ShowNotConnected(false);
+}
+
+void SaveManager::RevokeToken() {
+  if (engine::Preferences* prefs = preferences()) {
+    std::string revoked = prefs->GetString(kRevokedTokensKey);
+    if (!Token.empty() && ("\n" + revoked + "\n").find("\n" + Token + "\n") == std::string::npos)
+      revoked += (revoked.empty() ? "" : "\n") + Token;
+    // Kept before the token goes, in the same owner-only store.
+    prefs->SetString(kRevokedTokensKey, revoked);
+    prefs->DeleteKey(kTokenKey);
+  }
+  Token.clear();
+  key_ready_ = false;
 }
 
 // ---- Saving.
@@ -346,17 +388,11 @@ engine::Routine SaveManager::Loader(std::string file) {
     co_return;
   }
   pugi::xml_document document;
-  const pugi::xml_parse_result parsed = document.load_string(file.c_str());
-  if (!parsed) {
-    FailLoad(std::string("not well-formed: ") + parsed.description() + " at " +
-             std::to_string(parsed.offset));
+  if (const std::string why = ParseSaveDocument(file, document); !why.empty()) {
+    FailLoad(why);
     co_return;
   }
-  const pugi::xml_node data = document.child("DATA");
-  if (!data) {
-    FailLoad("no \"DATA\" element");
-    co_return;
-  }
+  const pugi::xml_node data = document.document_element();
   std::vector<pugi::xml_node> elements;
   for (pugi::xml_node element = data.first_child(); element; element = element.next_sibling()) {
     if (element.type() == pugi::node_element) elements.push_back(element);
@@ -416,10 +452,10 @@ std::string SaveManager::Restore(const pugi::xml_node& element) {
   if (name == "PlayerStats") {
     if (PlayerStats::ps == nullptr) return "no player stats in the scene";
     ElementReader read(element);
-    const std::int32_t money = read.Integer("Money");
-    const std::int32_t crystals = read.Integer("Crystals");
-    const std::int32_t level = read.Integer("Level");
-    const std::int32_t exp = read.Integer("Exp");
+    const std::int32_t money = read.Count("Money");
+    const std::int32_t crystals = read.Count("Crystals");
+    const std::int32_t level = read.Count("Level");
+    const std::int32_t exp = read.Count("Exp");
     if (!read.error().empty()) return read.error();
     PlayerStats::ps->Load(money, crystals, exp, level);
     return "";
@@ -428,6 +464,10 @@ std::string SaveManager::Restore(const pugi::xml_node& element) {
     if (Cell::c == nullptr) return "no terrain in the scene";
     const std::optional<std::int32_t> value = ReadInteger(element.text().get());
     if (!value) return std::string("bad scale \"") + element.text().get() + "\"";
+    if (*value < 0 || *value > Cell::kMaxScaleFactor - Cell::c->ScaleFactor) {
+      return std::string("scale out of range: \"") + element.text().get() +
+             "\" (the terrain grows to " + std::to_string(Cell::kMaxScaleFactor) + " at most)";
+    }
     Cell::c->Scale(*value);
     return "";
   }
@@ -451,7 +491,7 @@ std::string SaveManager::RestoreRecordElement(const pugi::xml_node& element) {
   if (!read.error().empty()) return read.error();
   const BuildableObject* record = FindRecord(record_name);
   if (record == nullptr) return std::string("no record \"") + record_name + "\"";
-  Buildable* b = record->objectTemplate.get();
+  Buildable* b = TemplateOf(*record);
   if (b == nullptr) return std::string("record \"") + record_name + "\" has no template";
   BuildingManager* manager = BuildingManager::instance.get();
   if (manager == nullptr) return "no placement controller in the scene";
@@ -494,15 +534,18 @@ std::string SaveManager::RestoreRecordElement(const pugi::xml_node& element) {
 }
 
 std::string SaveManager::RestoreTask(const pugi::xml_node& element) {
-  QuestManager* quests = QuestManager::qm;
-  if (quests == nullptr) return "no task list in the scene";
   ElementReader read(element);
   const std::string kind = read.Text("Name");
   read.Text("PlantName");
-  read.Integer("Count");
-  read.Integer("Collected");
+  read.Count("Count");
+  read.Count("Collected", kMaxCount - 1);  // it counts on from here
   if (!read.error().empty()) return read.error();
+  QuestManager* quests = QuestManager::qm;
+  if (quests == nullptr) return "no task list in the scene";
   if (kind != "CollectPlant") return "not a collect task: \"" + kind + "\"";
+  if (!quests->RoomForSavedTask()) {
+    return "the task list already holds its " + std::to_string(quests->MaxTasks) + " tasks";
+  }
   const FarmTask* last = quests->tasks.empty() ? nullptr : quests->tasks.back().get();
   quests->Load(element);
   const FarmTask* now = quests->tasks.empty() ? nullptr : quests->tasks.back().get();
@@ -519,12 +562,11 @@ std::string SaveManager::RestoreAnimal(const pugi::xml_node& element) {
   const engine::DateTime end = read.CultureTime("EndTime");
   if (!read.error().empty()) return read.error();
   const BuildableObject* record = FindRecord(record_name);
-  if (record == nullptr || record->objectTemplate == nullptr)
-    return std::string("no record \"") + record_name + "\"";
+  Buildable* b = record != nullptr ? TemplateOf(*record) : nullptr;
+  if (b == nullptr) return std::string("no record \"") + record_name + "\"";
   BuildingManager* manager = BuildingManager::instance.get();
   if (manager == nullptr) return "no placement controller in the scene";
-  if (!manager->BuildAnimal(*record->objectTemplate, pos, built, end, rotated))
-    return "the animal could not be placed";
+  if (!manager->BuildAnimal(*b, pos, built, end, rotated)) return "the animal could not be placed";
   return "";
 }
 
@@ -534,13 +576,13 @@ std::string SaveManager::RestorePlain(const pugi::xml_node& element) {
   const engine::Vec2 pos = read.Point("X", "Y");
   if (!read.error().empty()) return read.error();
   const BuildableObject* record = FindRecord(record_name);
-  if (record == nullptr || record->objectTemplate == nullptr)
-    return std::string("no record \"") + record_name + "\"";
-  if (record->objectTemplate->type() != Buildable::Type::Decoration)
+  Buildable* b = record != nullptr ? TemplateOf(*record) : nullptr;
+  if (b == nullptr) return std::string("no record \"") + record_name + "\"";
+  if (b->type() != Buildable::Type::Decoration)
     return std::string("record \"") + record_name + "\" is not a decoration or a tree";
   BuildingManager* manager = BuildingManager::instance.get();
   if (manager == nullptr) return "no placement controller in the scene";
-  if (!manager->Build(*record->objectTemplate, pos)) return "the object could not be placed";
+  if (!manager->Build(*b, pos)) return "the object could not be placed";
   return "";
 }
 

@@ -36,6 +36,9 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   // A downloaded save that could not be rebuilt whole is kept here before it is overwritten.
   static constexpr const char* kKeptKey = "DataKept";
   static constexpr const char* kTokenKey = "Token";
+  // Every token the service stopped knowing, oldest first, one a line: a player cut off by a
+  // service restored from an old backup can be given their farm back.
+  static constexpr const char* kRevokedTokensKey = "TokenRevoked";
   // A save that did not reach the service is tried again this long after at the latest.
   static constexpr float kSaveRetrySeconds = 60;
 
@@ -111,6 +114,8 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   void OnGameLoaded();
   void RetrySave();
   void RetryToken();
+  // Keeps `Token` under kRevokedTokensKey, then forgets it.
+  void RevokeToken();
   // The rebuild could not start: nothing may overwrite the remote save.
   void FailLoad(const std::string& why);
   // Restores one element; the reason when it can't be read.

@@ -4,8 +4,8 @@
 
 namespace farm {
 
-StorageTransport::StorageTransport(std::string base_address, engine::HttpTimeouts timeouts)
-    : base_address_(std::move(base_address)), client_(timeouts) {
+StorageTransport::StorageTransport(std::string base_address, std::chrono::milliseconds deadline)
+    : base_address_(std::move(base_address)), client_(deadline) {
   while (!base_address_.empty() && base_address_.back() == '/') base_address_.pop_back();
 }
 

@@ -1,5 +1,5 @@
 // How the storage client's form posts reach the storage service: the service's base address
-// and a blocking post with time-outs, kept by the scene as a service so that the program can
+// and a blocking post with a deadline, kept by the scene as a service so that the program can
 // point the game at its own embedded service or a remote one.
 #pragma once
 
@@ -12,13 +12,13 @@ namespace farm {
 
 class StorageTransport {
  public:
-  // A request that gets no answer within these ends as a failure instead of hanging the game.
-  static constexpr engine::HttpTimeouts kTimeouts{std::chrono::milliseconds(5'000),
-                                                  std::chrono::milliseconds(15'000),
-                                                  std::chrono::milliseconds(15'000)};
+  // A request not answered whole within this ends as a failure instead of freezing the game:
+  // it is the longest frame a failing service can cause.
+  static constexpr std::chrono::milliseconds kDeadline = engine::HttpClient::kDefaultDeadline;
 
   // `base_address`: scheme, host and port, without a trailing slash ("http://127.0.0.1:3005").
-  explicit StorageTransport(std::string base_address, engine::HttpTimeouts timeouts = kTimeouts);
+  explicit StorageTransport(std::string base_address,
+                            std::chrono::milliseconds deadline = kDeadline);
   virtual ~StorageTransport() = default;
   StorageTransport(const StorageTransport&) = delete;
   StorageTransport& operator=(const StorageTransport&) = delete;

@@ -65,6 +65,18 @@ const BrokenCase kCases[] = {
     {"unknown asset kind", R"({"assets": [{"kind": "sound", "name": "Moo"}]})", "#1", "",
      "unknown kind of asset \"sound\""},
     {"syntax error", R"({"assets": [{"kind": "record",]})", "", "", "not valid JSON"},
+    {"number past a double",
+     R"({"assets": [{"kind": "record", "type": "Seed", "name": "Beet", "fields": {"Price": 1e309}}]})",
+     "", "", "a number out of range: number overflow parsing '1e309'"},
+    {"number past a float",
+     R"({"assets": [{"kind": "template", "name": "Beet", "components": [{"type": "Crop", "fields": {"growth": -1e39}}]}]})",
+     "Beet", "Crop.growth", "out of the range of a float: -1e+39"},
+    {"vector past a float",
+     R"({"assets": [{"kind": "template", "name": "Beet", "components": [{"type": "Crop", "fields": {"offset": [0, 4e38]}}]}]})",
+     "Beet", "Crop.offset", "out of the range of a float"},
+    {"position past a float",
+     R"({"assets": [{"kind": "template", "name": "Beet", "position": [1e39, 0]}]})", "Beet", "",
+     "\"position\" must be [x, y] or [x, y, z] in a float's range"},
     {"unknown file type", "", "", "", "no loader for files of type \".wav\"", "moo.wav"},
 };
 
@@ -97,6 +109,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenContentTest, ::testing::ValuesIn(kCases),
                            }
                            return name;
                          });
+
+// Nesting beyond the bound is refused while the file is read, wherever it sits: the walks
+// over a document (the object tree, the texts of errors) would run out of stack on it.
+TEST(BrokenContent, NestingTooDeepIsRefusedAndNestingWithinTheBoundIsRead) {
+  const auto nested = [](int levels, const std::string& open, const std::string& inner,
+                         const std::string& close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < levels; ++i) text += close;
+    return text;
+  };
+  const std::string child_open = R"({"name": "Leaf", "children": [)";
+  const struct {
+    const char* what;
+    std::string manifest;  // "" for the usual one naming bad.json
+    std::string file;      // bad.json
+    const char* failure;   // "" when it loads
+  } cases[] = {
+      {"in the manifest", R"({"files": )" + nested(100'000, "[", "", "]") + "}", "",
+       "nested deeper than 128 levels"},
+      {"in a field", "",
+       R"({"assets": [{"kind": "record", "type": "Seed", "name": "Beet", "fields": {"Name": )" +
+           nested(100'000, "[", "", "]") + "}}]}",
+       "nested deeper than 128 levels"},
+      {"in a template's children", "",
+       R"({"assets": [{"kind": "template", "name": "Beet", "children": [)" +
+           nested(50'000, child_open, "", "]}") + "]}]}",
+       "nested deeper than 128 levels"},
+      {"a tree of 60 levels", "",
+       R"({"assets": [{"kind": "template", "name": "Beet", "children": [)" +
+           nested(60, child_open, "", "]}") + "]}]}",
+       ""},
+  };
+  for (const auto& c : cases) {
+    ContentFolder folder;
+    folder.Write("bad.json", c.file);
+    const auto manifest = folder.Write(
+        "manifest.json", c.manifest.empty() ? R"({"files": ["bad.json"]})" : c.manifest);
+    ContentTypes types = TestTypes();
+    Catalogue catalogue;
+    const LoadResult result = LoadCatalogue(manifest, types, catalogue);
+    if (*c.failure == 0) {
+      EXPECT_TRUE(result) << c.what << ": " << result.Description();
+      continue;
+    }
+    ASSERT_FALSE(result) << c.what;
+    EXPECT_THAT(result.Description(), HasSubstr(c.manifest.empty() ? "bad.json" : "manifest.json"))
+        << c.what;
+    EXPECT_THAT(result.error().message, HasSubstr(c.failure)) << c.what;
+  }
+}
 
 TEST(BrokenManifest, AMissingFileIsNamed) {
   ContentFolder folder;

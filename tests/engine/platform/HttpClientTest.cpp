@@ -6,10 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <thread>
 
 #include "engine/platform/HttpClient.hpp"
+#include "tests/engine/platform/StallingService.hpp"
 
 namespace engine {
 namespace {
@@ -84,28 +86,80 @@ TEST_F(HttpClientTest, ErrorStatusIsAnErrorThatKeepsTheBody) {
   EXPECT_EQ(missing.Status(), 404);
 }
 
-TEST_F(HttpClientTest, ReadTimeOutIsAnError) {
-  HttpTimeouts timeouts;
-  timeouts.read = std::chrono::milliseconds(100);
-  const HttpResult result = HttpClient(timeouts).PostForm(Url("/slow"), {});
-  EXPECT_FALSE(result.Ok());
-  EXPECT_EQ(result.Status(), 0);
-  EXPECT_THAT(result.Error(), HasSubstr("/slow"));
+TEST_F(HttpClientTest, AnAnswerWithinTheDeadlineArrivesAndOneAfterItFails) {
+  const HttpResult in_time = HttpClient(std::chrono::milliseconds(5000)).PostForm(Url("/slow"), {});
+  ASSERT_TRUE(in_time.Ok()) << in_time.Error();
+  EXPECT_EQ(in_time.Body(), "late");
+  const HttpResult late = HttpClient(std::chrono::milliseconds(100)).PostForm(Url("/slow"), {});
+  EXPECT_FALSE(late.Ok());
+  EXPECT_EQ(late.Status(), 0);
+  EXPECT_THAT(late.Error(), HasSubstr("/slow"));
+  EXPECT_THAT(late.Error(), HasSubstr("within 0.1 s"));
+}
+
+// One deadline holds for the whole exchange, whichever part of it the peer stalls: a read
+// time-out alone lets a peer that trickles its answer hold the game for as long as it likes.
+struct StallCase {
+  const char* what;
+  StallingService::Mode mode;
+  std::size_t body_bytes;  // of the form's one field
+};
+
+class HttpClientStallTest : public ::testing::TestWithParam<StallCase> {};
+
+TEST_P(HttpClientStallTest, TheRequestFailsAtItsDeadline) {
+  const StallCase& c = GetParam();
+  // 44 bytes at 50 ms each: the answer would be whole after about 2 s.
+  StallingService service(c.mode, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+  const HttpResult result = HttpClient(std::chrono::milliseconds(300))
+                                .PostForm(service.Url("/api/user_storage/get_data"),
+                                          {{"data", std::string(c.body_bytes, 'x')}});
+  EXPECT_FALSE(result.Ok()) << c.what << ": " << result.Body();
+  EXPECT_EQ(result.Status(), 0) << c.what;
+  EXPECT_THAT(result.Error(), HasSubstr("/api/user_storage/get_data")) << c.what;
+  EXPECT_THAT(result.Error(), HasSubstr("within 0.3 s")) << c.what;
+  EXPECT_EQ(service.connections(), 1) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, HttpClientStallTest,
+    ::testing::Values(StallCase{"never answers", StallingService::Mode::Silent, 10},
+                      StallCase{"trickles its answer", StallingService::Mode::Trickle, 10},
+                      // More than the loopback's socket buffers hold, so the send itself stalls.
+                      StallCase{"never reads the request", StallingService::Mode::NoRead,
+                                std::size_t{16} << 20}),
+    [](const ::testing::TestParamInfo<StallCase>& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c != 0; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      }
+      return name;
+    });
+
+// A TCP socket bound to a free port of the loopback interface (-1 when that fails); `port` is
+// the port it got.
+int BoundLoopbackSocket(int& port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    close(fd);
+    return -1;
+  }
+  port = ntohs(address.sin_port);
+  return fd;
 }
 
 TEST(HttpClientFailureTest, RefusedConnectionAndBadAddressesAreErrors) {
   // A port that was just free: bound and closed again, nothing listens on it.
   int free_port = 0;
   {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = BoundLoopbackSocket(free_port);
     ASSERT_GE(fd, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    free_port = ntohs(address.sin_port);
     close(fd);
   }
   const HttpResult refused =
@@ -121,6 +175,36 @@ TEST(HttpClientFailureTest, RefusedConnectionAndBadAddressesAreErrors) {
     EXPECT_FALSE(bad.Ok()) << url;
     EXPECT_FALSE(bad.Error().empty()) << url;
   }
+}
+
+// A peer that closes while a request is still being sent (as a service does that refuses a body
+// too large for it) makes a failed request, not the end of the process by SIGPIPE.
+TEST(HttpClientFailureTest, APeerThatClosesMidRequestFailsTheRequestOnly) {
+  int port = 0;
+  const int listener = BoundLoopbackSocket(port);
+  ASSERT_GE(listener, 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  std::thread peer([listener] {
+    const int connection = accept(listener, nullptr, nullptr);
+    if (connection < 0) return;
+    char head[512];
+    (void)recv(connection, head, sizeof head, 0);
+    // As a service answers a body too large for it: the answer, its end of the connection
+    // closed, and then the connection dropped with the rest of the body unread.
+    const std::string answer =
+        "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 3\r\nConnection: close\r\n\r\n666";
+    (void)send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+    shutdown(connection, SHUT_WR);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    close(connection);
+  });
+  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/api";
+  const HttpResult result = HttpClient().PostForm(url, {{"data", std::string(32 << 20, 'x')}});
+  peer.join();
+  close(listener);
+  EXPECT_FALSE(result.Ok());
+  EXPECT_EQ(result.Status(), 0);
+  EXPECT_FALSE(result.Error().empty());
 }
 
 TEST(HttpClientFormTest, EncodesReservedAndNonAsciiBytes) {

@@ -111,28 +111,65 @@ TEST_F(PreferencesTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 }
 
 TEST_F(PreferencesTest, JsonThatIsNotAnObjectCountsAsDamaged) {
-  for (const char* text : {"", "[1, 2]", "\"Token\"", "null"}) {
+  // Nested past the bound: read whole it would take the game down at its next save.
+  const std::string deep =
+      "{\"Token\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  for (const std::string& text : {std::string(), std::string("[1, 2]"), std::string("\"Token\""),
+                                  std::string("null"), std::string("{\"Token\": 1e309}"), deep}) {
     fs::create_directories(dir_);
     WriteFile(dir_ / "preferences.json", text);
     Preferences prefs(dir_);
-    EXPECT_FALSE(prefs.HasKey("Token")) << text;
-    EXPECT_TRUE(fs::exists(dir_ / "preferences.json.corrupt")) << text;
+    EXPECT_FALSE(prefs.HasKey("Token")) << text.substr(0, 20);
+    EXPECT_TRUE(fs::exists(dir_ / "preferences.json.corrupt")) << text.substr(0, 20);
     fs::remove_all(dir_);
   }
 }
 
-TEST_F(PreferencesTest, UnreadableFileIsLeftAloneAndNotOverwritten) {
-  // A directory where the file should be cannot be read, even by root.
-  fs::create_directories(dir_ / "preferences.json");
+TEST_F(PreferencesTest, UnreachableFileIsLeftAloneAndNotOverwritten) {
+  // A path that loops back on itself can't be reached, even by root.
+  fs::create_directories(dir_);
+  fs::create_symlink("preferences.json", dir_ / "preferences.json");
   Preferences prefs(dir_);
   EXPECT_FALSE(prefs.Writable());
   prefs.SetString("Token", "abc");
   EXPECT_EQ(prefs.GetString("Token"), "abc");  // kept for this run
   EXPECT_FALSE(prefs.Save());
-  EXPECT_TRUE(fs::is_directory(dir_ / "preferences.json"));
-  EXPECT_FALSE(fs::exists(dir_ / "preferences.json.corrupt"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "preferences.json"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "preferences.json.unusable")));
   ASSERT_GE(log_.Lines().size(), 2u);
-  EXPECT_THAT(log_.Lines()[0], HasSubstr("can't read"));
+  EXPECT_THAT(log_.Lines()[0], HasSubstr("can't reach"));
+}
+
+// Whatever stands at the path instead of a file is never read (a FIFO would hold the start
+// for good): it is moved aside and the store starts over with a new file.
+TEST_F(PreferencesTest, SomethingThatIsNotAFileIsMovedAsideForANewFile) {
+  const struct {
+    const char* what;
+    void (*make)(const fs::path&);
+  } cases[] = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"a directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+      {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const fs::path file = dir_ / "preferences.json";
+    c.make(file);
+    const auto kind = fs::symlink_status(file).type();
+    {
+      LogCapture log;
+      Preferences prefs(dir_);
+      EXPECT_TRUE(prefs.Writable()) << c.what;
+      EXPECT_FALSE(prefs.HasKey("Token")) << c.what;
+      ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+      EXPECT_THAT(log.Lines()[0], HasSubstr("is not a regular file; kept as")) << c.what;
+      EXPECT_EQ(fs::symlink_status(dir_ / "preferences.json.unusable").type(), kind) << c.what;
+      prefs.SetString("Token", "new");
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << c.what;
+    EXPECT_EQ(Preferences(dir_).GetString("Token"), "new") << c.what;
+  }
 }
 
 TEST_F(PreferencesTest, FailedWriteIsReportedAndRetriedBySave) {

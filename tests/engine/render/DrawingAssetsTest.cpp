@@ -106,6 +106,11 @@ TEST_F(DrawingAssets, SpriteEntriesAndRenderersNamingThemDrawFromATemplate) {
 
 TEST_F(DrawingAssets, BadPicturesAndSpriteEntriesNameTheFileAndTheProblem) {
   Write("not_a_picture.png", "plain text");
+  // Painted edge to edge: rasterised at scale 2 it is past what a raster's offsets can hold.
+  Write("huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="11586" height="11586">)"
+                    R"(<rect width="11586" height="11586" fill="#3f9a32"/></svg>)");
+  Write("sizeless.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="9" height="9"/></svg>)");
   struct Case {
     const char* content;  // the second file of the manifest, after flag.png
     const char* expected;
@@ -113,6 +118,11 @@ TEST_F(DrawingAssets, BadPicturesAndSpriteEntriesNameTheFileAndTheProblem) {
   const Case cases[] = {
       {R"("not_a_picture.png")", "not_a_picture"},
       {R"("missing.svg")", "missing.svg"},
+      {R"("huge.svg")", "huge.svg: entry \"huge\": cannot use picture "},
+      {R"("huge.svg")",
+       "the SVG is 11586 × 11586 px, 23172 × 23172 px rasterised at scale 2; a picture may be at "
+       "most 8192 px a side"},
+      {R"("sizeless.svg")", "the SVG gives no size (a width and a height, or a viewBox)"},
       {R"({"assets": [{"kind": "sprite", "name": "s", "texture": "nothing"}]})", "nothing"},
       {R"({"assets": [{"kind": "sprite", "texture": "flag"}]})", "name"},
       {R"({"assets": [{"kind": "sprite", "name": "s", "texture": "flag", "rect": [15, 0, 10, 10]}]})",

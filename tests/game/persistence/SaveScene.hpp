@@ -9,6 +9,7 @@
 //   game.transport->Answer("get_data", engine::HttpResult::Failure("refused"));
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -72,7 +73,9 @@ struct StorageRequest {
 
 class RecordingTransport final : public StorageTransport {
  public:
-  explicit RecordingTransport(std::string base) : StorageTransport(std::move(base)) {}
+  explicit RecordingTransport(std::string base,
+                              std::chrono::milliseconds deadline = StorageTransport::kDeadline)
+      : StorageTransport(std::move(base), deadline) {}
 
   // The next request to `path` gets `answer` instead of the service's.
   void Answer(const std::string& path, engine::HttpResult answer) {
@@ -121,9 +124,11 @@ struct PlainTemplate {
 
 class SaveScene {
  public:
-  // `preferences`: the folder of the preferences store (a second start passes the first's).
+  // `preferences`: the folder of the preferences store (a second start passes the first's);
+  // `deadline`: how long a request to the service may take.
   explicit SaveScene(const std::string& storage_address,
-                     const std::filesystem::path& preferences_folder = {})
+                     const std::filesystem::path& preferences_folder = {},
+                     std::chrono::milliseconds deadline = StorageTransport::kDeadline)
       : flowers(MakePlain<Decoration>("Flowers", "Цветы")),
         apple(MakePlain<Tree>("Apple", "Яблоня")) {
     ResetShared();
@@ -134,8 +139,8 @@ class SaveScene {
     engine::Scene& scene = place->plot.scene;
     prefs = &scene.AddService(std::make_unique<engine::Preferences>(
         preferences_folder.empty() ? own_prefs_.path : preferences_folder));
-    transport = static_cast<RecordingTransport*>(
-        &scene.AddService<StorageTransport>(std::make_unique<RecordingTransport>(storage_address)));
+    transport = static_cast<RecordingTransport*>(&scene.AddService<StorageTransport>(
+        std::make_unique<RecordingTransport>(storage_address, deadline)));
     NameRecord(place->bed.record.get(), "Bed");
     NameRecord(place->crop.record.get(), "Wheat");
     NameRecord(place->house.record.get(), "Bakery");

@@ -140,6 +140,35 @@ TEST(StorageClient, AnUnknownTokenStartsANewPlayerWithAFreshToken) {
   EXPECT_EQ(StoredValue(service, token, "Data"), "");  // the key exists, nothing saved yet
 }
 
+// A service restored from an old backup no longer knows a player's token; the token is kept
+// (never logged) so that the farm can be given back, also after a second such cut.
+TEST(StorageClient, ATokenTheServiceNoLongerKnowsIsKeptUnderTokenRevoked) {
+  TempFolder prefs;
+  std::string second;
+  for (int start = 0; start < 2; ++start) {
+    StorageProcess service;  // a service that knows no one
+    engine::LogCapture log;
+    SaveScene game(service.address, prefs.path);
+    if (start == 0) game.prefs->SetString("Token", "a token from before the backup");
+    game.Start();
+    const std::string fresh = game.prefs->GetString("Token");
+    ASSERT_FALSE(fresh.empty());
+    if (start == 0) {
+      EXPECT_EQ(game.prefs->GetString("TokenRevoked"), "a token from before the backup");
+      second = fresh;
+    } else {
+      EXPECT_NE(fresh, second);
+      EXPECT_EQ(game.prefs->GetString("TokenRevoked"), "a token from before the backup\n" + second);
+    }
+    EXPECT_FALSE(AnyLineHas(log.Lines(), "a token from before the backup"));
+    EXPECT_FALSE(AnyLineHas(log.Lines(), second));
+  }
+  // The store is the owner-only file that holds "Token".
+  EXPECT_EQ(std::filesystem::status(prefs.path / "preferences.json").permissions() &
+                std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST(StorageClient, NothingSavedYetOrTheReadyMarkStartsAFreshGame) {
   for (const char* stored : {"", "json ready"}) {
     StorageProcess service;
@@ -208,6 +237,25 @@ INSTANTIATE_TEST_SUITE_P(
         FailedDownload{"not well-formed", engine::HttpResult::Answer(200, "<DATA><Plant"), true,
                        false},
         FailedDownload{"no DATA", engine::HttpResult::Answer(200, "<Other />"), true, false},
+        // Only a text that is exactly one well-formed "DATA" element is a saved game.
+        FailedDownload{"two roots",
+                       engine::HttpResult::Answer(200, std::string("<DATA/>\n") + kSmallGame), true,
+                       false},
+        FailedDownload{"text after the root",
+                       engine::HttpResult::Answer(200, std::string(kSmallGame) + "and more"), true,
+                       false},
+        FailedDownload{"text before the root",
+                       engine::HttpResult::Answer(200, std::string("x") + kSmallGame), true, false},
+        FailedDownload{"a NUL byte",
+                       engine::HttpResult::Answer(200, std::string("<DATA/>\0", 8) +
+                                                           "<DATA><CScaFact>1</CScaFact></DATA>"),
+                       true, false},
+        FailedDownload{
+            "an attribute given twice",
+            engine::HttpResult::Answer(200,
+                                       "<DATA><PlayerStats Money=\"1\" Exp=\"1\" "
+                                       "Crystals=\"1\" Level=\"1\" Money=\"9\" /></DATA>"),
+            true, false},
         FailedDownload{"refused", engine::HttpResult::Failure("Connection refused"), false, true},
         FailedDownload{"a broken answer", engine::HttpResult::Answer(502, "<html>"), false, true}));
 
