@@ -133,7 +133,9 @@ for round in $(seq "$ROUNDS"); do
       read -r rps p99 <<<"$(player_load "$mode" "$reconnect")"
       record "alone_${reconnect}_$mode" "$rps"; record "alone_${reconnect}_${mode}_p99" "$p99"
     done
-    record "alone_${reconnect}_peak" "$(cat "$WORK/peak")"
+    # The unloaded figure is the first round's: after an attack the service keeps some of
+    # the memory it took (the allocator holds freed memory for reuse).
+    [ "$round" = 1 ] && record "alone_${reconnect}_peak" "$(cat "$WORK/peak")"
   done
   for attack in "${ATTACKS[@]}"; do
     # shellcheck disable=SC2046
@@ -153,6 +155,8 @@ for round in $(seq "$ROUNDS"); do
   done
 done
 
+AFTER_KB=$(rss_kb)
+
 # SIGTERM a few seconds into a fresh slow attack, with every attacker connected and mid-request.
 # shellcheck disable=SC2046
 taskset -c "$ATTACK_CORES" python3 bench/hostile_clients.py "$PORT" $((REQUEST_TIMEOUT + 10)) \
@@ -170,18 +174,19 @@ wait "$ATTACK_PID" || true
 
 echo
 echo "the game's 10 KB save, $CONNECTIONS player connections, ${DURATION}s per line, medians of $ROUNDS rounds"
-printf '%-9s %-6s %12s %9s %12s %9s %6s %10s %10s\n' "attack" "load" "alone rps" "p99 ms" \
-  "attacked rps" "p99 ms" "kept" "alone MB" "peak MB"
+printf '%-9s %-6s %12s %9s %12s %9s %6s %11s %10s\n' "attack" "load" "alone rps" "p99 ms" \
+  "attacked rps" "p99 ms" "kept" "unloaded MB" "peak MB"
 for attack in "${ATTACKS[@]}"; do
   reconnect=$(per_request "$attack")
   for mode in write get; do
     a=$(median <<<"${RUNS[alone_${reconnect}_$mode]}"); b=$(median <<<"${RUNS[${attack}_$mode]}")
     ap=$(median <<<"${RUNS[alone_${reconnect}_${mode}_p99]}"); bp=$(median <<<"${RUNS[${attack}_${mode}_p99]}")
-    printf '%-9s %-6s %12s %9s %12s %9s %5.0f%% %10d %10d\n' "$attack" "$mode" "$a" "$ap" "$b" "$bp" \
+    printf '%-9s %-6s %12s %9s %12s %9s %5.0f%% %11d %10d\n' "$attack" "$mode" "$a" "$ap" "$b" "$bp" \
       "$(echo "100 * $b / $a" | bc -l)" \
       $(($(median <<<"${RUNS[alone_${reconnect}_peak]}") / 1024)) $(($(median <<<"${RUNS[${attack}_peak]}") / 1024))
   done
 done
-echo "(the flood's player connects per request, alone too; memory: the service idle $((IDLE_KB / 1024)) MB)"
+echo "(the flood's player connects per request, alone too; peak memory of the service under each"
+echo " load, unloaded in the first round; idle before any load $((IDLE_KB / 1024)) MB, $((AFTER_KB / 1024)) MB after the attacks)"
 echo "connections open to the service when SIGTERM came: $OPEN"
 echo "SIGTERM with the slow attackers connected: stopped after ${STOP_SECONDS}s (request deadline ${REQUEST_TIMEOUT}s)"
