@@ -53,6 +53,8 @@ std::string UsageText() {
          "  --frames N        stop after N frames\n"
          "  --size WxH        the frame in pixels (default 1280x720)\n"
          "  --seed N          the same tasks every run: N seeds the game's random draws\n"
+         "  --check-idle-frames  draw the frames nothing changed in anyway and compare them\n"
+         "                    with the frame kept (the dump's drawing section counts them)\n"
          "  --help            this text\n";
 }
 
@@ -75,6 +77,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (arg == "--sim-clock") {
       o.simClock = true;
+    } else if (arg == "--check-idle-frames") {
+      o.checkIdleFrames = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--scene") {

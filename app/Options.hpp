@@ -12,6 +12,9 @@ struct Options {
   bool headless = false;
   bool simClock = false;
   bool help = false;
+  // A developer's check of the drawing: every frame left undrawn because nothing changed is
+  // drawn anyway and compared with the one kept (off screen; the dump counts the differences).
+  bool checkIdleFrames = false;
   std::string scene;    // none: the game's own scene
   std::string script;   // none: no scripted play
   std::string out;      // where screenshots and dumps go; none: they are refused
