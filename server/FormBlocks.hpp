@@ -13,9 +13,16 @@ struct BlockProgress {
   bool malformed;
 };
 
+// Blocks of sixteen bytes (SSSE3 and POPCNT) or thirty-two (AVX2 besides).
+enum class BlockWidth { Narrow, Wide };
+
 // Decodes whole blocks of [at, end), while a block and the two bytes after it are in the text,
-// into `written` (which never runs ahead of the text's own bytes). Decodes nothing where the
-// processor can't (not x86-64, or without SSSE3 and POPCNT).
+// into `written` (which never runs ahead of the text's own bytes), in the widest blocks the
+// processor has. Decodes nothing where it has none (not x86-64, or without SSSE3 and POPCNT).
 BlockProgress DecodeBlocks(const unsigned char* at, const unsigned char* end, char* written);
+
+// The same in blocks of one width only; nothing where the processor lacks it.
+BlockProgress DecodeBlocks(const unsigned char* at, const unsigned char* end, char* written,
+                           BlockWidth width);
 
 }  // namespace storage
