@@ -52,8 +52,10 @@ PIDS+=("$LOAD_PID")
 : >"$WORK/kills"
 for round in $(seq "$FAILOVERS"); do
   sleep "$SETTLE"
-  at=$(python3 -c "import time; print(time.monotonic() - $START)")
   killed=$(bash bench/ha_cluster.sh kill-primary "$WORK/cluster")
+  # Taken once the kill is sent, not before: finding the primary takes a while, and a save
+  # sent and acknowledged meanwhile would count as the recovery.
+  at=$(python3 -c "import time; print(time.monotonic() - $START)")
   echo "failover $round: killed the primary ($killed)"
   echo "$at $killed" >>"$WORK/kills"
   bash bench/ha_cluster.sh wait-healthy "$WORK/cluster" 120 >/dev/null
