@@ -1,4 +1,4 @@
-// The bulk of a form field decoded sixteen bytes at a time: a save escapes every few bytes
+// The bulk of a form field decoded a block of bytes at a time: a save escapes every few bytes
 // (its spaces, quotes, angle brackets and line feeds), which a byte-by-byte reading pays for
 // in guesses the processor gets wrong; here each block is decoded without a branch.
 #pragma once
