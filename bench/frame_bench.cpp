@@ -500,7 +500,7 @@ void OffScreen() {
       const FrameCost& anchor = costs[1];
       const FrameCost& idle = costs[2];
       std::printf(
-          "| %s | %dx%d | %.2f | %.2f | %.2fx | %.3f | %.3fx | %zu, %zu | max %d "
+          "| %s | %dx%d | %.2f | %.2f | %.2fx | %.4f | %.4fx | %zu, %zu | max %d "
           "levels apart |\n",
           Name(view), w, h, drawn.thread_ms, anchor.thread_ms, drawn.thread_ms / anchor.thread_ms,
           idle.thread_ms, idle.thread_ms / drawn.thread_ms, calls.size(), bare.calls(), difference);
@@ -546,7 +546,7 @@ void OnTheDevice() {
     const FrameCost& drawn = costs[0];
     const FrameCost& anchor = costs[1];
     const FrameCost& idle = costs[2];
-    std::printf("| %s | %s | %.2f | %.2f | %.2f | %.2f | %.3f | %.3fx | %.0f |\n", Name(view),
+    std::printf("| %s | %s | %.2f | %.2f | %.2f | %.2f | %.4f | %.4fx | %.0f |\n", Name(view),
                 game.renderer().deviceName().c_str(), drawn.thread_ms, drawn.wall_ms,
                 anchor.thread_ms, anchor.wall_ms, idle.thread_ms, idle.thread_ms / drawn.thread_ms,
                 bytes);

@@ -22,6 +22,7 @@ tests=(
   postgresql redis-server redis-tools curl
   patroni etcd-server etcd-client
   emscripten dpkg-dev chromium xvfb
+  python3 brotli gzip librsvg2-bin
 )
 
 case "${1:-all}" in

@@ -145,6 +145,10 @@ class Scene {
   // Counts every component switched off, removed or gone from the scene: while it stands
   // still, every component that was on is still on and still there.
   std::uint64_t switchOffs() const { return switch_offs_; }
+  // Counts every report of an object moved, scaled, switched, put under another parent or given
+  // or deprived of a component: while it stands still, every object is where it was, under the
+  // same parent, with the same components (what is worked out from that can be kept).
+  std::uint64_t objectChanges() const { return object_changes_; }
 
   // Bookkeeping the scene's objects and components report (not for game code).
   void ComponentSwitched(Component& component);
@@ -163,10 +167,15 @@ class Scene {
   // Whether the component gets its hooks (switched on, created, on an active object, staying),
   // and whether it is due for frame ticks, asleep or not.
   static bool Live(const Component& component);
+  // Whether the component may have its first-frame hook: live, or created on an inactive object
+  // and starting with the scene.
+  static bool Startable(const Component& component);
   bool Ticks(const Component& component) const;
   void RegisterComponent(Component& component);
   void RunCreationHook(Component& component);
-  void RunCreationHooksBelow(SceneObject& object);
+  // Creation hooks of the components below `object` (on the path `active` says): all of them
+  // where the path is active, only those starting with the scene elsewhere.
+  void RunCreationHooksBelow(SceneObject& object, bool active);
   void Destroy(SceneObject& owner, Component& component);
   std::unique_ptr<SceneObject> ReleaseRoot(SceneObject& root);
   void AdoptRoot(std::unique_ptr<SceneObject> root);
@@ -221,6 +230,7 @@ class Scene {
   bool ticked_ = false;
   std::uint64_t tick_turn_ = UINT64_MAX;
   std::uint64_t switch_offs_ = 0;
+  std::uint64_t object_changes_ = 0;
   struct RegistryBase {
     virtual ~RegistryBase() = default;
     virtual void Add(Component& component) = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/PortraitLayout.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -87,12 +86,6 @@ std::vector<Canvas*> Canvas::InDrawingOrder(const Scene& scene) {
     return Scene::InSceneOrder(a->object(), b->object());
   });
   return found;
-}
-
-void Canvas::SyncScreens(const Scene& scene) {
-  const Camera* camera = Camera::Main(scene);
-  if (camera == nullptr) return;
-  for (Canvas* canvas : InDrawingOrder(scene)) canvas->SetScreenSize(camera->screenSize());
 }
 
 }  // namespace engine

@@ -62,8 +62,6 @@ class Canvas : public ComponentOf<Canvas> {
   static Canvas* Of(const SceneObject& object);
   // Root canvases (no canvas above them) of active objects, switched on, in drawing order.
   static std::vector<Canvas*> InDrawingOrder(const Scene& scene);
-  // Gives every root canvas the main camera's screen size (when there is a main camera).
-  static void SyncScreens(const Scene& scene);
 
   template <class V>
   void Fields(V& v) {

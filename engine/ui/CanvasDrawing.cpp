@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/FadeGroup.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Shadow.hpp"
 #include "engine/ui/UiPainter.hpp"
@@ -56,7 +57,7 @@ void CanvasWidgets::Walk(const Canvas& canvas, const SceneObject& object) {
   }
   for (Graphic* graphic : object.GetComponents<Graphic>()) {
     if (!graphic->enabled()) continue;
-    Widget widget{graphic, &canvas};
+    Widget widget{graphic, object.GetComponent<RectTransform>(), &canvas};
     widget.fades_from = fades_.size();
     fades_.insert(fades_.end(), fade_path_.begin(), fade_path_.end());
     widget.fades_to = fades_.size();
@@ -105,7 +106,8 @@ void CanvasWidgets::Draw(const Scene& scene, UiPainter& painter) const {
     if (widget.tint != nullptr) color = Multiply(color, widget.tint->currentTint());
     color.a *= opacity;
     if (color.a <= 0) continue;
-    const ScreenRect rect = widget.graphic->rect();
+    const ScreenRect rect =
+        widget.layout != nullptr ? widget.layout->rect() : widget.graphic->rect();
     const float scale = widget.canvas->scaleFactor();
     if (widget.shadow != nullptr) {
       Color shade = widget.shadow->effectColor;

@@ -34,6 +34,7 @@ class CanvasWidgets {
  private:
   struct Widget {
     Graphic* graphic = nullptr;
+    const RectTransform* layout = nullptr;  // the graphic's rectangle, when it has one
     const Canvas* canvas = nullptr;
     std::size_t fades_from = 0, fades_to = 0;
     std::size_t clips_from = 0, clips_to = 0;

@@ -60,7 +60,13 @@ std::vector<RaycastHit> EventSystem::RaycastAll(const Scene& scene, Vec2 screen)
 }
 
 void EventSystem::BeginFrame(Scene& scene) {
-  Canvas::SyncScreens(scene);
+  if (canvases_of_ != &scene) {
+    canvases_ = Canvas::InDrawingOrder(scene);
+    canvases_of_ = &scene;
+  }
+  const Camera* camera = Camera::Main(scene);
+  if (camera == nullptr) return;
+  for (Canvas* canvas : canvases_) canvas->SetScreenSize(camera->screenSize());
 }
 
 void EventSystem::PointerStep(Scene& scene) {

@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class Canvas;
 class Scene;
 
 struct RaycastHit {
@@ -40,6 +41,13 @@ class EventSystem : public FrameSystem {
 
   void BeginFrame(Scene& scene) override;
   void PointerStep(Scene& scene) override;
+  // A canvas may have come, gone, switched or moved under another parent: the canvases are
+  // looked for again.
+  void Attached(Scene&) override { canvases_of_ = nullptr; }
+  void ComponentAdded(Component&) override { canvases_of_ = nullptr; }
+  void ComponentChanged(Component&) override { canvases_of_ = nullptr; }
+  void ComponentGone(Component&) override { canvases_of_ = nullptr; }
+  void ObjectChanged(SceneObject&) override { canvases_of_ = nullptr; }
 
   // The widget or scene object holding the current press, if any.
   SceneObject* pressedWidget() const { return pressed_widget_.get(); }
@@ -61,6 +69,9 @@ class EventSystem : public FrameSystem {
   Vec2 press_position_{};
   Vec2 last_position_{};
   bool dragging_ = false;
+  // The root canvases that get the screen's size each frame, as found in `canvases_of_`.
+  std::vector<Canvas*> canvases_;
+  const Scene* canvases_of_ = nullptr;
 };
 
 }  // namespace engine

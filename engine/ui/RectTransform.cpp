@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Canvas.hpp"
 
@@ -23,32 +24,67 @@ float SafeDivide(float v, float by) {
 
 }  // namespace
 
-RectTransform::LayoutParent RectTransform::FindLayoutParent() const {
+const RectTransform::Hierarchy& RectTransform::CurrentHierarchy() const {
+  Hierarchy& h = kept_.value;
+  const Scene* scene = object().scene();
+  if (scene != nullptr && h.scene == scene && h.changes == scene->objectChanges()) return h;
+  h = {};
+  h.scene = scene;
+  h.changes = scene != nullptr ? scene->objectChanges() : 0;
+  h.own_canvas = object().GetComponent<Canvas>();
+  h.canvas = Canvas::Of(object());
   for (const SceneObject* o = object().parent(); o != nullptr; o = o->parent()) {
-    if (const Canvas* canvas = o->GetComponent<Canvas>()) return {o, canvas->screenSize(), {0, 0}};
-    if (const RectTransform* rt = o->GetComponent<RectTransform>()) {
-      return {o, rt->layoutSize(), rt->pivot};
+    if (const Canvas* canvas = o->GetComponent<Canvas>()) {
+      h.parent_object = o;
+      h.parent_canvas = canvas;
+      break;
     }
+    if (const RectTransform* rt = o->GetComponent<RectTransform>()) {
+      h.parent_object = o;
+      h.parent_rect = rt;
+      break;
+    }
+  }
+  h.position = transform().position();
+  h.scale = transform().lossyScale();
+  return h;
+}
+
+RectTransform::LayoutParent RectTransform::FindLayoutParent() const {
+  const Hierarchy& h = CurrentHierarchy();
+  if (h.parent_canvas != nullptr) return {h.parent_object, h.parent_canvas->screenSize(), {0, 0}};
+  if (h.parent_rect != nullptr) {
+    return {h.parent_object, h.parent_rect->layoutSize(), h.parent_rect->pivot};
   }
   return {};
 }
 
 float RectTransform::CanvasScale() const {
-  const Canvas* canvas = Canvas::Of(object());
+  const Canvas* canvas = CurrentHierarchy().canvas;
   return canvas != nullptr ? canvas->scaleFactor() : 1.0f;
 }
 
 Vec2 RectTransform::layoutSize() const {
-  if (const Canvas* canvas = object().GetComponent<Canvas>()) return canvas->screenSize();
-  const Vec2 parent = FindLayoutParent().size;
-  return Mul(anchorMax - anchorMin, parent) + sizeDelta * CanvasScale();
+  return LayoutSizeIn(CurrentHierarchy());
+}
+
+Vec2 RectTransform::LayoutSizeIn(const Hierarchy& h) const {
+  if (h.own_canvas != nullptr) return h.own_canvas->screenSize();
+  Vec2 parent{};
+  if (h.parent_canvas != nullptr) {
+    parent = h.parent_canvas->screenSize();
+  } else if (h.parent_rect != nullptr) {
+    parent = h.parent_rect->layoutSize();
+  }
+  const float scale = h.canvas != nullptr ? h.canvas->scaleFactor() : 1.0f;
+  return Mul(anchorMax - anchorMin, parent) + sizeDelta * scale;
 }
 
 ScreenRect RectTransform::rect() const {
-  const Vec3 scale = transform().lossyScale();
-  const Vec2 base = layoutSize();
-  const Vec2 size{base.x * std::fabs(scale.x), base.y * std::fabs(scale.y)};
-  const Vec2 at = transform().position().xy() - Mul(pivot, size);
+  const Hierarchy& h = CurrentHierarchy();
+  const Vec2 base = LayoutSizeIn(h);
+  const Vec2 size{base.x * std::fabs(h.scale.x), base.y * std::fabs(h.scale.y)};
+  const Vec2 at = h.position.xy() - Mul(pivot, size);
   return {at.x, at.y, size.x, size.y};
 }
 

@@ -16,7 +16,14 @@
 // The size follows the fields at every moment: (anchorMax − anchorMin) × parent size +
 // sizeDelta × canvas scale, times the object's scale (so scaling a window scales its
 // rectangle and, through the Transform, its children's places too).
+//
+// What the rectangle takes from the hierarchy (the layout parent, the canvas, the object's
+// place and scale on the screen) is kept while the scene reports no object changed; the
+// fields, the parents' sizes and the canvas's screen and scale are read at every call, so an
+// interface that stands still costs a frame a few multiplications per element.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/render/ScreenRect.hpp"
 #include "engine/scene/Component.hpp"
@@ -25,6 +32,7 @@
 namespace engine {
 
 class Canvas;
+class Scene;
 
 class RectTransform : public ComponentOf<RectTransform> {
  public:
@@ -77,10 +85,39 @@ class RectTransform : public ComponentOf<RectTransform> {
   Vec2 AnchoredFrom(const LayoutParent& parent, Vec2 parent_size, float scale) const;
   void Place(const LayoutParent& parent, float scale);
 
+  // What the element's rectangle takes from the hierarchy and the transforms, as it was when
+  // the scene had reported `changes` changed objects. A copy of the element starts without it.
+  struct Hierarchy {
+    const Scene* scene = nullptr;
+    std::uint64_t changes = 0;
+    const Canvas* own_canvas = nullptr;  // a canvas on the element's own object
+    const Canvas* canvas = nullptr;      // the nearest canvas on it or above it
+    // The layout parent's object and what on it gives the rectangle (none: no layout parent).
+    const SceneObject* parent_object = nullptr;
+    const RectTransform* parent_rect = nullptr;
+    const Canvas* parent_canvas = nullptr;
+    Vec3 position{};
+    Vec3 scale{1, 1, 1};
+  };
+  struct KeptHierarchy {
+    Hierarchy value;
+    KeptHierarchy() = default;
+    KeptHierarchy(const KeptHierarchy&) {}
+    KeptHierarchy& operator=(const KeptHierarchy&) {
+      value = {};
+      return *this;
+    }
+  };
+  // The hierarchy as it is now: kept, or found again when the scene moved on (always found
+  // again for an element outside a scene).
+  const Hierarchy& CurrentHierarchy() const;
+  Vec2 LayoutSizeIn(const Hierarchy& hierarchy) const;
+
   // What the last placement was computed against (for keeping the offset on a relayout).
   bool placed_ = false;
   Vec2 placed_parent_size_{};
   float placed_scale_ = 1.0f;
+  mutable KeptHierarchy kept_;
 };
 
 }  // namespace engine

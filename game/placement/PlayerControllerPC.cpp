@@ -19,6 +19,10 @@ namespace {
 constexpr float kZoomUnit = 1000;
 // Closer together than this (pixels), two fingers measure no distance worth zooming by.
 constexpr float kLeastPinch = 8;
+// Closer to its target than this (pixels), the gliding camera stops on it: otherwise it creeps
+// on by ever smaller fractions for many seconds (a float near zero has room for them), and
+// every such frame moves the camera without changing the picture.
+constexpr float kRestPixels = 0.01f;
 
 float Distance(engine::Vec2 a, engine::Vec2 b) {
   return std::hypot(a.x - b.x, a.y - b.y);
@@ -90,6 +94,11 @@ void PlayerControllerPC::OnFrame() {
   engine::Vec3 position = transform().position();
   position.x = engine::Lerp(position.x, targetPosX, t);
   position.y = engine::Lerp(position.y, targetPosY, t);
+  const float rest = kRestPixels * cam_->UnitsPerPixel();
+  if (std::fabs(position.x - targetPosX) < rest && std::fabs(position.y - targetPosY) < rest) {
+    position.x = targetPosX;
+    position.y = targetPosY;
+  }
   transform().SetPosition(position);
 }
 

@@ -237,6 +237,102 @@ TEST_F(ElementLayout, CopyMadeAtRunTimeTakesItsAnchoredPlace) {
   ExpectRect(placed.GetComponent<RectTransform>()->rect(), {500, 400, 20, 20});
 }
 
+// What an element's rectangle takes from the hierarchy is kept between frames: every kind of
+// change it depends on must still show in the next rectangle read. The element "Fill" fills
+// the panel {100, 100, 400, 300} less 5 px a side, on a 1280 x 720 canvas (scale 1); its
+// rectangle is read (and a frame run) before the change.
+struct KeptLayout {
+  Scene scene;
+  Canvas& canvas = scene.CreateObject("Canvas").AddComponent<Canvas>();
+  RectTransform& panel =
+      AddElement(canvas.object(), "Panel", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 300});
+  RectTransform& other =
+      AddElement(canvas.object(), "Other", {0, 0}, {0, 0}, {0, 0}, {600, 100}, {200, 200});
+  RectTransform& fill =
+      AddElement(panel.object(), "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10, -10});
+};
+
+struct KeptLayoutCase {
+  const char* name;
+  void (*change)(KeptLayout&);
+  ScreenRect expected;
+};
+
+class KeptRectangle : public ::testing::TestWithParam<KeptLayoutCase> {};
+
+TEST_P(KeptRectangle, FollowsTheChange) {
+  KeptLayout layout;
+  ExpectRect(layout.fill.rect(), {105, 105, 390, 290});
+  layout.scene.RunFrame(0.1f);
+  ExpectRect(layout.fill.rect(), {105, 105, 390, 290});
+  GetParam().change(layout);
+  ExpectRect(layout.fill.rect(), GetParam().expected);
+  layout.scene.RunFrame(0.1f);
+  ExpectRect(layout.fill.rect(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptRectangle,
+    ::testing::Values(
+        KeptLayoutCase{"ParentMoved",
+                       [](KeptLayout& l) {
+                         l.panel.transform().SetPosition({200, 150, 0});
+                       },
+                       {205, 155, 390, 290}},
+        KeptLayoutCase{"ParentScaled",
+                       [](KeptLayout& l) {
+                         l.panel.transform().SetLocalScale({0.5f, 0.5f, 1});
+                       },
+                       {102.5f, 102.5f, 195, 145}},
+        // The fields are the element's and its parents' own: edited, they show at once.
+        KeptLayoutCase{"ParentSizeEdited",
+                       [](KeptLayout& l) {
+                         l.panel.sizeDelta = {200, 100};
+                       },
+                       {205, 205, 190, 90}},
+        KeptLayoutCase{"AnchorsEdited",
+                       [](KeptLayout& l) {
+                         l.fill.anchorMin = {0.5f, 0};
+                       },
+                       {205, 105, 190, 290}},
+        KeptLayoutCase{"PivotEdited",
+                       [](KeptLayout& l) {
+                         l.fill.pivot = {0, 0};
+                       },
+                       {300, 250, 390, 290}},
+        KeptLayoutCase{"ScreenResized",
+                       [](KeptLayout& l) {
+                         l.canvas.SetScreenSize({2560, 1440});
+                       },
+                       {210, 210, 780, 580}},
+        // The scale changes without a new layout: the places stay, the sizes follow.
+        KeptLayoutCase{"CanvasScaleEdited",
+                       [](KeptLayout& l) {
+                         l.canvas.referenceResolution = {640, 360};
+                       },
+                       {-90, -40, 780, 580}},
+        KeptLayoutCase{"CanvasMoved",
+                       [](KeptLayout& l) {
+                         l.canvas.transform().SetPosition({10, 20, 0});
+                       },
+                       {115, 125, 390, 290}},
+        KeptLayoutCase{"Reparented",
+                       [](KeptLayout& l) { l.fill.object().SetParent(&l.other.object()); },
+                       {205, 155, 190, 190}},
+        // Without the panel's rectangle the canvas is the layout parent.
+        KeptLayoutCase{"ParentLosesItsRectangle",
+                       [](KeptLayout& l) { l.panel.object().RemoveComponent(l.panel); },
+                       {-335, -105, 1270, 710}},
+        // A canvas on the element's own object makes its rectangle the screen.
+        KeptLayoutCase{"GetsACanvas",
+                       [](KeptLayout& l) {
+                         l.fill.object().AddComponent<Canvas>().SetScreenSize({640, 480});
+                       },
+                       {300 - 320, 250 - 240, 640, 480}}),
+    [](const ::testing::TestParamInfo<KeptLayoutCase>& info) {
+      return std::string(info.param.name);
+    });
+
 // An element with a portrait layout takes it when the screen turns upright and its own again
 // when it turns back; what the portrait layout leaves out stays as in landscape, and children
 // are laid out in their parent's new rectangle.
@@ -299,6 +395,36 @@ TEST(CanvasOrder, ElementsAreLaidOutOnlyWhenTheScreenChanges) {
   scene.RunFrame(0.1f);
   EXPECT_EQ(canvas.screenSize(), (Vec2{2560, 1440}));
   ExpectRect(moved.rect(), {1280 + 60 - 100, 720 - 100, 200, 200});
+}
+
+// The canvases that follow the camera's screen are looked for again only when the scene
+// reports a change; each way a canvas can start to count must still reach it.
+TEST(CanvasOrder, ACanvasThatComesLaterFollowsTheScreenToo) {
+  Scene scene;
+  scene.AddService(std::make_unique<EventSystem>());
+  Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+  camera.SetScreenSize({1280, 720});
+  scene.CreateObject("First").AddComponent<Canvas>();
+  Canvas& off = scene.CreateObject("Off").AddComponent<Canvas>();
+  off.SetEnabled(false);
+  SceneObject& hidden = scene.CreateObject("Hidden");
+  Canvas& inactive = hidden.AddComponent<Canvas>();
+  hidden.SetActive(false);
+  Canvas& outer = scene.CreateObject("Outer").AddComponent<Canvas>();
+  Canvas& inner = scene.CreateObject("Inner", &outer.object()).AddComponent<Canvas>();
+  scene.RunFrame(0.1f);
+  camera.SetScreenSize({2400, 1080});
+  scene.RunFrame(0.1f);
+
+  Canvas& added = scene.CreateObject("Added").AddComponent<Canvas>();
+  off.SetEnabled(true);
+  hidden.SetActive(true);
+  inner.object().SetParent(nullptr);
+  camera.SetScreenSize({1080, 2400});
+  scene.RunFrame(0.1f);
+  for (const Canvas* canvas : {&added, &off, &inactive, &inner}) {
+    EXPECT_EQ(canvas->screenSize(), (Vec2{1080, 2400})) << canvas->object().name();
+  }
 }
 
 }  // namespace

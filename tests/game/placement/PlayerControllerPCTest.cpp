@@ -2,6 +2,7 @@
 // interface and the camera-control switch, all played through the pointer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 #include "game/core/EventsManager.hpp"
@@ -130,6 +131,25 @@ TEST_P(Glide, CoversSpeedTimesFrameTimeOfTheWay) {
 INSTANTIATE_TEST_SUITE_P(Frames, Glide,
                          ::testing::Values(GlideCase{0.02f, 0.1f}, GlideCase{0.1f, 0.5f},
                                            GlideCase{0.2f, 1.0f}, GlideCase{0.25f, 1.0f}));
+
+// Once the finger is up the glide ends on its target and the camera stays still: near zero a
+// float has room for a creep by ever smaller fractions that would move it every frame for
+// many seconds. Here the finger pans away and back, so the camera glides home to 0.
+TEST(PlayerControllerPC, TheGlideComesToRestOnItsTarget) {
+  PlotScene plot;
+  const engine::Vec3 home = plot.CameraPosition();
+  plot.Press({0, 0});
+  plot.DragBy({-2, -1.5f});
+  plot.DragBy({0, 0});
+  plot.Release();
+  EXPECT_GT(std::fabs(plot.CameraPosition().x - home.x), 0.1f);
+  plot.Frames(180);
+  const engine::Vec3 rest = plot.CameraPosition();
+  EXPECT_NEAR(rest.x, home.x, 1e-4);
+  EXPECT_NEAR(rest.y, home.y, 1e-4);
+  plot.Frames(10);
+  EXPECT_EQ(plot.CameraPosition(), rest);
+}
 
 TEST(PlayerControllerPC, DragsDoNothingWhileControlIsOff) {
   PlotScene plot;
