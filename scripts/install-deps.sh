@@ -19,7 +19,7 @@ play=(
 tests=(
   clang-format libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  postgresql redis-server redis-tools wrk curl
+  postgresql redis-server redis-tools curl
   patroni etcd-server etcd-client
   emscripten dpkg-dev chromium xvfb
   python3 brotli gzip librsvg2-bin
