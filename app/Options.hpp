@@ -11,6 +11,8 @@ namespace farm::app {
 struct Options {
   bool headless = false;
   bool simClock = false;
+  // The game's feedback animations end as they start (rewards land at once).
+  bool skipAnimations = false;
   bool help = false;
   std::string scene;    // none: the game's own scene
   std::string script;   // none: no scripted play

@@ -4,6 +4,7 @@
 #include "game/ui/CommonAnimator.hpp"
 #include "game/ui/CommonLerp.hpp"
 #include "game/ui/DownButtonsPanel.hpp"
+#include "game/ui/GameSounds.hpp"
 
 namespace farm {
 
@@ -11,6 +12,7 @@ void RegisterWindowTypes(engine::ContentTypes& types) {
   types.RegisterComponent<CommonAnimator>();
   types.RegisterComponent<CommonLerp>();
   types.RegisterComponent<DownButtonsPanel>();
+  types.RegisterComponent<GameSounds>();
 }
 
 }  // namespace farm
