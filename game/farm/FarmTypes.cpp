@@ -11,6 +11,7 @@
 #include "game/farm/Item.hpp"
 #include "game/farm/Plant.hpp"
 #include "game/farm/PlantBase.hpp"
+#include "game/farm/PlotEffects.hpp"
 #include "game/farm/PurchasedObject.hpp"
 #include "game/farm/Tree.hpp"
 
@@ -27,6 +28,7 @@ void RegisterFarmTypes(engine::ContentTypes& types) {
   types.RegisterComponent<CollectManager>();
   types.RegisterComponent<Cell>();
   types.RegisterComponent<CellManager>();
+  types.RegisterComponent<PlotEffects>();
   types.RegisterRecord<BuildableObject>();
   types.RegisterRecord<Item>();
 }
