@@ -20,6 +20,13 @@ class StorageServer {
 
 namespace farm::app {
 
+#ifndef __EMSCRIPTEN__
+namespace {
+// SQLite's default limit on the length of one value (SQLITE_MAX_LENGTH).
+constexpr std::size_t kLargestValue = 1'000'000'000;
+}  // namespace
+#endif
+
 std::unique_ptr<EmbeddedStorage> EmbeddedStorage::Start(const std::string& remote,
                                                         const std::string& data_dir,
                                                         std::shared_ptr<const engine::Clock> clock,
@@ -53,6 +60,11 @@ std::unique_ptr<EmbeddedStorage> EmbeddedStorage::Start(const std::string& remot
     options.threads = 2;
     // The game's log carries only the game's own lines.
     options.log = [](const std::string&) {};
+    // The player's own service takes the largest save the game can make: SQLite's own bound on
+    // one value, form-encoded (at most three bytes a byte), under a quota that holds it twice
+    // (the save and the kept copy of a save that could not be rebuilt whole).
+    options.max_body = 3 * kLargestValue;
+    options.quotas.bytes_per_token = 2 * kLargestValue + 1024 * 1024;
     options.clock = std::move(clock);
     storage->server_ = std::make_unique<storage::StorageServer>(
         storage::OpenBackend("sqlite:" + database), std::move(options));

@@ -27,6 +27,8 @@ const std::vector<KindName>& Kinds() {
       {"move", Kind::Move, {"to"}},
       {"release", Kind::Release, {}},
       {"hold", Kind::Hold, {"target", "seconds"}},
+      {"pinch", Kind::Pinch, {"at", "from", "to", "seconds"}},
+      {"wheel", Kind::Wheel, {"at", "steps"}},
       {"screenshot", Kind::Screenshot, {"file"}},
       {"dump", Kind::Dump, {"file"}},
       {"pause", Kind::Pause, {}},
@@ -88,6 +90,15 @@ class StepReader {
     out = v.get<double>();
     return true;
   }
+  bool Number(const char* key, double& out, double least) {
+    const json& v = step_[key];
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < least) {
+      return Fail(std::string("\"") + key +
+                  "\" must be a number >= " + std::to_string(static_cast<int>(least)));
+    }
+    out = v.get<double>();
+    return true;
+  }
   bool File(std::string& out, const char* extension) {
     const json& v = step_["file"];
     if (!v.is_string()) return Fail("\"file\" must be a file name");
@@ -144,6 +155,22 @@ class StepReader {
         if (!has_target) return Fail("missing \"target\"");
         if (!step_.contains("seconds")) return Fail("missing \"seconds\"");
         return Target(out.target) && Seconds(out.seconds);
+      case Kind::Pinch:
+        for (const char* key : {"at", "from", "to", "seconds"}) {
+          if (!step_.contains(key)) return Fail(std::string("missing \"") + key + "\"");
+        }
+        return Point("at", out.point) && Number("from", out.from, 1) && Number("to", out.to, 1) &&
+               Seconds(out.seconds);
+      case Kind::Wheel: {
+        if (!step_.contains("at")) return Fail("missing \"at\"");
+        if (!step_.contains("steps")) return Fail("missing \"steps\"");
+        const json& v = step_["steps"];
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > 100) {
+          return Fail("\"steps\" must be a number of wheel steps from -100 to 100");
+        }
+        out.steps = v.get<double>();
+        return Point("at", out.point);
+      }
       case Kind::Screenshot:
         if (!step_.contains("file")) return Fail("missing \"file\"");
         return File(out.file, ".png");

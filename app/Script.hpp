@@ -12,11 +12,28 @@
 namespace farm::app {
 
 struct ScriptStep {
-  enum class Kind { Wait, Tap, Press, Move, Release, Hold, Screenshot, Dump, Pause, Quit, Network };
+  enum class Kind {
+    Wait,
+    Tap,
+    Press,
+    Move,
+    Release,
+    Hold,
+    Pinch,
+    Wheel,
+    Screenshot,
+    Dump,
+    Pause,
+    Quit,
+    Network
+  };
   Kind kind = Kind::Wait;
   std::optional<int> frames;          // wait
-  std::optional<double> seconds;      // wait, hold
-  std::optional<engine::Vec2> point;  // tap/press "at", move "to"
+  std::optional<double> seconds;      // wait, hold, pinch
+  std::optional<engine::Vec2> point;  // tap/press/pinch/wheel "at", move "to"
+  double from = 0;                    // pinch: the fingers' distance at the start, pixels
+  double to = 0;                      // pinch: and at the end
+  double steps = 0;                   // wheel: steps, positive nearer
   std::string target;                 // tap, press, hold: a scene object's name or path
   std::string file;                   // screenshot, dump
   bool reachable = true;              // network: what the reachability query answers

@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.hpp"
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/TargetPoint.hpp"
@@ -120,6 +121,46 @@ ScriptRunner::Status ScriptRunner::BeforeFrame() {
             if (done) phase_ = 3;
             return Status::Running;
           }
+        }
+        Next();
+        continue;
+      case Kind::Pinch: {
+        // Two fingers side by side about "at", their distance going from "from" to "to" over
+        // the step's game seconds; both lift in the frame after.
+        if (first) {
+          started_at_ = now;
+          phase_ = 1;
+        }
+        if (phase_ == 1) {
+          const double length = *step.seconds;
+          const double t = length > 0 ? std::min(1.0, (now - started_at_) / length) : 1.0;
+          const float half = static_cast<float>((step.from + (step.to - step.from) * t) / 2);
+          engine::PointerSample sample;
+          sample.pressed = true;
+          sample.position = {step.point->x - half, step.point->y};
+          sample.secondPressed = true;
+          sample.secondPosition = {step.point->x + half, step.point->y};
+          pointer_.Push(sample);
+          if (t >= 1.0 - kTimeSlack) phase_ = 2;
+          return Status::Running;
+        }
+        if (phase_ == 2) {
+          pointer_.Push(false, current.position);
+          phase_ = 3;
+          return Status::Running;
+        }
+        Next();
+        continue;
+      }
+      case Kind::Wheel:
+        if (first) {
+          engine::PointerSample sample;
+          sample.pressed = current.pressed;
+          sample.position = *step.point;
+          sample.wheel = static_cast<float>(step.steps);
+          pointer_.Push(sample);
+          phase_ = 1;
+          return Status::Running;
         }
         Next();
         continue;

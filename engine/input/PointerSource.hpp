@@ -13,6 +13,10 @@ namespace engine {
 struct PointerSample {
   bool pressed = false;
   Vec2 position{};
+  // A second touch, and the wheel steps of the frame.
+  bool secondPressed = false;
+  Vec2 secondPosition{};
+  float wheel = 0;
   friend bool operator==(const PointerSample&, const PointerSample&) = default;
 };
 
@@ -20,8 +24,11 @@ class PointerSource : public FrameSystem {
  public:
   void BeginFrame(Scene& scene) final {
     const PointerSample sample = NextSample();
-    if (Pointer* pointer = scene.Service<Pointer>())
+    if (Pointer* pointer = scene.Service<Pointer>()) {
       pointer->Update(sample.pressed, sample.position);
+      pointer->UpdateSecond(sample.secondPressed, sample.secondPosition);
+      pointer->UpdateWheel(sample.wheel);
+    }
   }
 
  protected:

@@ -24,7 +24,10 @@ class ScriptedPointerSource final : public PointerSource {
       current_ = queue_.front();
       queue_.pop_front();
     }
-    return current_;
+    PointerSample sample = current_;
+    // A wheel turn happens in its own frame only.
+    current_.wheel = 0;
+    return sample;
   }
 
  private:

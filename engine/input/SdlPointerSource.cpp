@@ -38,18 +38,41 @@ bool SdlPointerSource::HandleEvent(const SDL_Event& event) {
       position_ =
           FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
       return true;
+    case SDL_MOUSEWHEEL: {
+      const float steps = event.wheel.preciseY;
+      wheel_ += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps;
+      return true;
+    }
     case SDL_FINGERDOWN:
-      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || finger_.has_value()) return false;
-      finger_ = event.tfinger.fingerId;
-      Press(true, FromTouch(event.tfinger.x, event.tfinger.y));
+      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+      if (!finger_) {
+        finger_ = event.tfinger.fingerId;
+        Press(true, FromTouch(event.tfinger.x, event.tfinger.y));
+        return true;
+      }
+      if (second_) return false;
+      second_ = event.tfinger.fingerId;
+      second_position_ = FromTouch(event.tfinger.x, event.tfinger.y);
       return true;
     case SDL_FINGERMOTION:
-      if (!finger_ || event.tfinger.fingerId != *finger_) return false;
-      position_ = FromTouch(event.tfinger.x, event.tfinger.y);
-      return true;
+      if (finger_ && event.tfinger.fingerId == *finger_) {
+        position_ = FromTouch(event.tfinger.x, event.tfinger.y);
+        return true;
+      }
+      if (second_ && event.tfinger.fingerId == *second_) {
+        second_position_ = FromTouch(event.tfinger.x, event.tfinger.y);
+        return true;
+      }
+      return false;
     case SDL_FINGERUP:
+      if (second_ && event.tfinger.fingerId == *second_) {
+        second_.reset();
+        return true;
+      }
       if (!finger_ || event.tfinger.fingerId != *finger_) return false;
       finger_.reset();
+      // The pinch ends with the first finger; the second one is no pointer of its own.
+      second_.reset();
       Press(false, FromTouch(event.tfinger.x, event.tfinger.y));
       return true;
     default:
@@ -58,12 +81,18 @@ bool SdlPointerSource::HandleEvent(const SDL_Event& event) {
 }
 
 PointerSample SdlPointerSource::NextSample() {
-  if (changes_.empty()) return {pressed_, position_};
-  PointerSample change = changes_.front();
-  changes_.pop_front();
-  // With no further change waiting, the latest position counts (the drag since the press).
-  if (changes_.empty()) change.position = position_;
-  return change;
+  PointerSample sample{pressed_, position_};
+  if (!changes_.empty()) {
+    sample = changes_.front();
+    changes_.pop_front();
+    // With no further change waiting, the latest position counts (the drag since the press).
+    if (changes_.empty()) sample.position = position_;
+  }
+  sample.secondPressed = second_.has_value() && sample.pressed;
+  sample.secondPosition = second_position_;
+  sample.wheel = wheel_;
+  wheel_ = 0;
+  return sample;
 }
 
 }  // namespace engine

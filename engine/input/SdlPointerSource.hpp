@@ -1,4 +1,5 @@
-// The pointer from SDL: the left mouse button or the first finger on a touch screen. The
+// The pointer from SDL: the left mouse button or the first finger on a touch screen, a second
+// finger for pinching and the mouse wheel (a trackpad's pinch in a browser comes as one). The
 // program feeds it every SDL event it polls; a press and a release that both arrive between two
 // frames still give one frame down and the next frame up.
 #pragma once
@@ -40,6 +41,10 @@ class SdlPointerSource final : public PointerSource {
   bool pressed_ = false;
   Vec2 position_{};
   std::optional<SDL_FingerID> finger_;
+  std::optional<SDL_FingerID> second_;
+  Vec2 second_position_{};
+  // Wheel steps since the last frame.
+  float wheel_ = 0;
   // Button changes not yet handed to a frame, oldest first.
   std::deque<PointerSample> changes_;
 };

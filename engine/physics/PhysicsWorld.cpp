@@ -57,7 +57,14 @@ struct PhysicsWorld::State {
     bool Alive() const { return !life_a.expired() && !life_b.expired(); }
   };
   // Where a collider stands in scene order: its object's place, then its place on the object.
-  using Rank = std::pair<std::size_t, std::size_t>;
+  struct Rank {
+    const SceneObject* object;
+    std::size_t index;
+  };
+  static bool Before(const Rank& x, const Rank& y) {
+    if (x.object != y.object) return Scene::InSceneOrder(*x.object, *y.object);
+    return x.index < y.index;
+  }
   using Key = std::pair<const Collider*, const Collider*>;
   static Key KeyOf(const Collider* a, const Collider* b) { return a < b ? Key{a, b} : Key{b, a}; }
 
@@ -84,12 +91,12 @@ struct PhysicsWorld::State {
     return true;
   }
 
-  static Rank RankOf(const Scene& scene, const Collider& collider) {
+  static Rank RankOf(const Collider& collider) {
     const SceneObject& object = collider.object();
     const auto& components = object.components();
     std::size_t index = 0;
     while (index < components.size() && components[index].get() != &collider) ++index;
-    return {scene.OrderOf(object), index};
+    return {&object, index};
   }
 
   void Forget(Proxy& proxy) {
@@ -194,7 +201,7 @@ std::size_t PhysicsWorld::liveColliders() const {
   return live;
 }
 
-void PhysicsWorld::PhysicsStep(Scene& scene) {
+void PhysicsWorld::PhysicsStep(Scene& /*scene*/) {
   State& s = *state_;
   s.Sync();
 
@@ -214,16 +221,18 @@ void PhysicsWorld::PhysicsStep(Scene& scene) {
   std::vector<Ranked> ranked;
   ranked.reserve(s.candidates.size());
   for (const auto& [x, y] : s.candidates) {
-    const State::Rank rx = State::RankOf(scene, *x->collider);
-    const State::Rank ry = State::RankOf(scene, *y->collider);
-    if (rx < ry) {
+    const State::Rank rx = State::RankOf(*x->collider);
+    const State::Rank ry = State::RankOf(*y->collider);
+    if (State::Before(rx, ry)) {
       ranked.push_back({rx, ry, x, y});
     } else {
       ranked.push_back({ry, rx, y, x});
     }
   }
   std::sort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) {
-    return std::make_pair(x.a, x.b) < std::make_pair(y.a, y.b);
+    if (State::Before(x.a, y.a)) return true;
+    if (State::Before(y.a, x.a)) return false;
+    return State::Before(x.b, y.b);
   });
 
   std::vector<State::Pair> current;
@@ -279,7 +288,7 @@ void PhysicsWorld::EndFrame(Scene&) {
   }
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapPoint(const Scene& scene, Vec2 point) const {
+std::vector<Collider*> PhysicsWorld::OverlapPoint(const Scene& /*scene*/, Vec2 point) const {
   // Read from the scene as it stands now, not as of the last step: code that has just placed
   // an object (the rebuild of a saved game) finds it at once.
   State& s = *state_;
@@ -311,14 +320,14 @@ std::vector<Collider*> PhysicsWorld::OverlapPoint(const Scene& scene, Vec2 point
     const SceneObject& object = proxy->collider->object();
     const SpriteRenderer* renderer = object.GetComponentInChildren<SpriteRenderer>();
     const Vec3 position = object.transform().position();
-    const State::Rank rank = State::RankOf(scene, *proxy->collider);
-    hits.push_back(
-        {proxy->collider,
-         rank,
-         {renderer != nullptr ? renderer->sortingOrder() : 0, position.z, position.y, rank.first}});
+    hits.push_back({proxy->collider,
+                    State::RankOf(*proxy->collider),
+                    {renderer != nullptr ? renderer->sortingOrder() : 0, position.z, position.y}});
   }
   // Topmost first: what is drawn last lies on top; ties go to the later in scene order.
-  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.rank < b.rank; });
+  std::sort(hits.begin(), hits.end(),
+            [](const Hit& a, const Hit& b) { return State::Before(a.rank, b.rank); });
+  for (std::size_t i = 0; i < hits.size(); ++i) hits[i].key.sceneIndex = i;
   std::stable_sort(hits.begin(), hits.end(),
                    [](const Hit& a, const Hit& b) { return DrawsBefore(b.key, a.key); });
   std::vector<Collider*> out;

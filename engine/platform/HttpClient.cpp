@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -72,6 +73,15 @@ std::string ParseUrl(std::string_view url, ParsedUrl& out) {
   return "";
 }
 
+// A peer that closes while a request is still being sent (a service refusing a body too large
+// for it, say) makes the next write raise SIGPIPE, which ends the process; the library sends
+// without MSG_NOSIGNAL, so the signal is ignored and the write fails instead, as a transport
+// failure of that one request.
+void IgnoreBrokenPipes() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
+}
+
 // cpp-httplib's time-outs count per read and per write, so a peer that sends one byte every
 // few seconds holds a request for good. This watch stops the client when the whole exchange
 // has run past its deadline; the stop makes the blocked read or write fail at once.
@@ -130,6 +140,7 @@ std::string SecondsText(std::chrono::milliseconds time) {
 }  // namespace
 
 HttpResult HttpClient::PostForm(std::string_view url, const Form& fields) const {
+  IgnoreBrokenPipes();
   ParsedUrl target;
   if (std::string error = ParseUrl(url, target); !error.empty()) {
     return HttpResult::Failure(error + ": " + std::string(url));

@@ -30,7 +30,7 @@ Camera* Camera::Main(const Scene& scene) {
     if (!camera->enabled() || !camera->object().activeInHierarchy()) continue;
     // An object's first camera stands for it.
     if (camera->object().GetComponent<Camera>() != camera) continue;
-    if (main == nullptr || scene.OrderOf(camera->object()) < scene.OrderOf(main->object())) {
+    if (main == nullptr || Scene::InSceneOrder(camera->object(), main->object())) {
       main = camera;
     }
   }

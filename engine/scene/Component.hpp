@@ -86,10 +86,18 @@ class Component {
     ScheduleCall(seconds, [self, operation] { (self->*operation)(); });
   }
 
-  // The frame hooks a class overrides: the scene keeps only such components in its tick lists.
+  // The frame, pause and quit hooks a class overrides: the scene keeps only such components in
+  // its tick lists and sends the pause and quit only to them.
   // (ComponentOf reads them from the class, so hooks are overridden as public members.)
-  enum FrameHooks : std::uint8_t { kFrameHook = 1, kLateFrameHook = 2 };
-  virtual std::uint8_t OverriddenFrameHooks() const { return kFrameHook | kLateFrameHook; }
+  enum FrameHooks : std::uint8_t {
+    kFrameHook = 1,
+    kLateFrameHook = 2,
+    kPauseHook = 4,
+    kQuitHook = 8,
+  };
+  virtual std::uint8_t OverriddenFrameHooks() const {
+    return kFrameHook | kLateFrameHook | kPauseHook | kQuitHook;
+  }
 
   // Implemented by ComponentOf<Derived>.
   virtual std::string_view TypeName() const = 0;
@@ -152,6 +160,12 @@ class ComponentOf : public Base {
     }
     if constexpr (!std::is_same_v<decltype(&Derived::OnLateFrame), void (Component::*)()>) {
       hooks |= Component::kLateFrameHook;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::OnPause), void (Component::*)(bool)>) {
+      hooks |= Component::kPauseHook;
+    }
+    if constexpr (!std::is_same_v<decltype(&Derived::OnQuit), void (Component::*)()>) {
+      hooks |= Component::kQuitHook;
     }
     return hooks;
   }

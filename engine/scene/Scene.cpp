@@ -2,6 +2,7 @@
 // order is this game's own contract).
 #include "engine/scene/Scene.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <limits>
 #include <unordered_map>
@@ -76,7 +77,8 @@ Scene::~Scene() {
   }
   scheduler_.Clear();  // anything a destruction hook started
   roots_.clear();
-  components_.clear();
+  components_.Clear();
+  pause_and_quit_.Clear();
   services_.clear();
   while (!service_order_.empty()) service_order_.pop_back();
 }
@@ -104,7 +106,7 @@ void Scene::Insert(std::unique_ptr<SceneObject> object, SceneObject* parent) {
 }
 
 void Scene::AdoptRoot(std::unique_ptr<SceneObject> root) {
-  StructureChanged();
+  root->sibling_key_ = ++last_root_key_;
   root->parent_ = nullptr;
   root->SetSceneRecursive(this);
   roots_.push_back(std::move(root));
@@ -115,7 +117,6 @@ std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject& root) {
     if (it->get() == &root) {
       std::unique_ptr<SceneObject> owned = std::move(*it);
       roots_.erase(it);
-      StructureChanged();
       return owned;
     }
   }
@@ -183,7 +184,9 @@ void Scene::RegisterComponent(Component& component) {
   component.scene_ = this;
   component.sequence_ = ++last_sequence_;
   component.frame_hooks_ = component.OverriddenFrameHooks();
-  components_.push_back(&component);
+  components_.Add(&component, component.sequence_);
+  if ((component.frame_hooks_ & (Component::kPauseHook | Component::kQuitHook)) != 0)
+    pause_and_quit_.Add(&component, component.sequence_);
   for (auto& [type, registry] : registries_) registry->Add(component);
   for (FrameSystem* s : systems_) s->ComponentAdded(component);
   ObjectChanged(component.object());
@@ -290,13 +293,25 @@ void Scene::ObjectChanged(SceneObject& object) {
   for (FrameSystem* s : systems_) s->ObjectChanged(object);
 }
 
-std::size_t Scene::OrderOf(const SceneObject& object) const {
-  if (order_version_ != structure_version_) {
-    std::size_t next = 0;
-    for (SceneObject* o : AllObjects()) o->scene_order_ = next++;
-    order_version_ = structure_version_;
+bool Scene::InSceneOrder(const SceneObject& a, const SceneObject& b) {
+  if (&a == &b) return false;
+  // The two paths from the roots down; where they part, the sibling that came first leads.
+  auto path = [](const SceneObject& o) {
+    std::vector<const SceneObject*> up;
+    for (const SceneObject* p = &o; p != nullptr; p = p->parent()) up.push_back(p);
+    return up;
+  };
+  const std::vector<const SceneObject*> pa = path(a);
+  const std::vector<const SceneObject*> pb = path(b);
+  auto ia = pa.rbegin();
+  auto ib = pb.rbegin();
+  while (ia != pa.rend() && ib != pb.rend() && *ia == *ib) {
+    ++ia;
+    ++ib;
   }
-  return object.scene_order_;
+  if (ia == pa.rend()) return true;   // `a` lies above `b`
+  if (ib == pb.rend()) return false;  // `b` lies above `a`
+  return (*ia)->sibling_key_ < (*ib)->sibling_key_;
 }
 
 void Scene::RunCreationHook(Component& component) {
@@ -341,6 +356,7 @@ void Scene::Destroy(SceneObject& object) {
   std::vector<SceneObject*> objects;
   CollectObjects(object, objects);
   for (SceneObject* o : objects) o->pending_destroy_ = true;
+  object.TellParent();
   pending_destroy_.push_back({&object, object.lifetime()});
 }
 
@@ -409,24 +425,34 @@ void Scene::RunFrame(float delta) {
 }
 
 template <class Hook>
-void Scene::SendToCreated(Hook hook) {
-  for (SceneObject* object : AllObjects()) {
-    if (!object->activeInHierarchy()) continue;
-    // A hook may add components to its own object: walk the ones there when the call began.
-    std::vector<Component*> here;
-    for (const auto& c : object->components()) here.push_back(c.get());
-    for (Component* c : here) {
-      if (c->created_ && !c->removed_) hook(*c);
-    }
+void Scene::SendToCreated(std::uint8_t which, Hook hook) {
+  // Only the few components that listen, not every object of the scene. A hook may add
+  // components: the ones there when the call began are the ones called.
+  std::vector<Component*> listening;
+  for (Component* c : pause_and_quit_.items()) {
+    if ((c->frame_hooks_ & which) != 0 && !c->gone_) listening.push_back(c);
+  }
+  const auto place_on_object = [](const Component& c) {
+    const auto& on = c.object().components();
+    std::size_t i = 0;
+    while (i < on.size() && on[i].get() != &c) ++i;
+    return i;
+  };
+  std::stable_sort(listening.begin(), listening.end(), [&](const Component* a, const Component* b) {
+    if (&a->object() != &b->object()) return InSceneOrder(a->object(), b->object());
+    return place_on_object(*a) < place_on_object(*b);
+  });
+  for (Component* c : listening) {
+    if (c->created_ && !c->removed_ && c->object().activeInHierarchy()) hook(*c);
   }
 }
 
 void Scene::SendPause(bool paused) {
-  SendToCreated([paused](Component& c) { c.OnPause(paused); });
+  SendToCreated(Component::kPauseHook, [paused](Component& c) { c.OnPause(paused); });
 }
 
 void Scene::SendQuit() {
-  SendToCreated([](Component& c) { c.OnQuit(); });
+  SendToCreated(Component::kQuitHook, [](Component& c) { c.OnQuit(); });
 }
 
 void Scene::UnregisterTree(SceneObject& object, std::vector<Component*>& gone) {
@@ -478,10 +504,15 @@ void Scene::FlushDestroyed() {
     for (Component* c : gone) {
       for (FrameSystem* s : systems_) s->ComponentGone(*c);
     }
-    std::unordered_set<const Component*> gone_set(gone.begin(), gone.end());
-    for (auto& [type, registry] : registries_) registry->Drop(gone_set);
-    std::erase_if(components_, [&](Component* c) { return gone_set.count(c) != 0; });
-    std::erase_if(pending_creation_, [&](Component* c) { return gone_set.count(c) != 0; });
+    for (Component* c : gone) {
+      for (auto& [type, registry] : registries_) registry->Drop(*c);
+      components_.Remove(c->sequence_);
+      pause_and_quit_.Remove(c->sequence_);
+    }
+    if (!pending_creation_.empty()) {
+      const std::unordered_set<const Component*> gone_set(gone.begin(), gone.end());
+      std::erase_if(pending_creation_, [&](Component* c) { return gone_set.count(c) != 0; });
+    }
 
     for (const PendingComponent& p : removals) {
       if (p.life.expired()) continue;

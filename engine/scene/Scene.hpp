@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/routine/Scheduler.hpp"
+#include "engine/scene/CreationOrderList.hpp"
 #include "engine/scene/FrameSystem.hpp"
 #include "engine/scene/FrameTime.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -127,14 +128,14 @@ class Scene {
   }
 
   // All components in creation order (destroyed ones are dropped at the end of a frame).
-  const std::vector<Component*>& components() const { return components_; }
+  const std::vector<Component*>& components() const { return components_.items(); }
   // The scene's components of type T (removed ones included until they leave), in creation
   // order. Kept as components come and go; the first call for a type walks the scene once.
   template <class T>
   const std::vector<T*>& ComponentsOfType() const;
-  // The object's place in scene order (depth first over the roots), as a number that orders
-  // objects the way AllObjects() lists them.
-  std::size_t OrderOf(const SceneObject& object) const;
+  // True when `a` comes before `b` in scene order (depth first over the roots, the order of
+  // AllObjects()). Costs the depth of the two objects, whatever the size of the scene.
+  static bool InSceneOrder(const SceneObject& a, const SceneObject& b);
 
   // Counts every component switched off, removed or gone from the scene: while it stands
   // still, every component that was on is still on and still there.
@@ -172,13 +173,15 @@ class Scene {
   void UnregisterTree(SceneObject& object, std::vector<Component*>& gone);
   void RefreshDue(Component& component);
   void RefreshDueBelow(SceneObject& object);
-  void StructureChanged() { ++structure_version_; }
-  // Calls `hook` on every created component of every active object, in scene order.
+  // Calls `hook` on every created component of every active object whose class overrides it
+  // (`which`, one of Component's hook bits), in scene order.
   template <class Hook>
-  void SendToCreated(Hook hook);
+  void SendToCreated(std::uint8_t which, Hook hook);
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  std::vector<Component*> components_;  // creation order; compacted at the end of a frame
+  CreationOrderList<Component> components_;
+  // The components whose class overrides the pause or the quit hook.
+  CreationOrderList<Component> pause_and_quit_;
   std::vector<Component*> pending_creation_;
   struct PendingObject {
     SceneObject* object;
@@ -215,21 +218,21 @@ class Scene {
   struct RegistryBase {
     virtual ~RegistryBase() = default;
     virtual void Add(Component& component) = 0;
-    virtual void Drop(const std::unordered_set<const Component*>& gone) = 0;
+    virtual void Drop(Component& gone) = 0;
   };
   template <class T>
   struct Registry final : RegistryBase {
-    std::vector<T*> members;
+    CreationOrderList<T> members;
     void Add(Component& component) override {
-      if (auto* typed = dynamic_cast<T*>(&component)) members.push_back(typed);
+      if (auto* typed = dynamic_cast<T*>(&component)) members.Add(typed, component.sequence_);
     }
-    void Drop(const std::unordered_set<const Component*>& gone) override {
-      std::erase_if(members, [&](T* c) { return gone.count(c) != 0; });
+    void Drop(Component& gone) override {
+      if (dynamic_cast<T*>(&gone) != nullptr) members.Remove(gone.sequence_);
     }
   };
   mutable std::unordered_map<std::type_index, std::unique_ptr<RegistryBase>> registries_;
-  std::uint64_t structure_version_ = 1;
-  mutable std::uint64_t order_version_ = 0;
+  // The last key handed to a root: roots, like children, are ordered by their keys.
+  std::uint64_t last_root_key_ = 0;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> service_order_;
 };
@@ -239,10 +242,10 @@ const std::vector<T*>& Scene::ComponentsOfType() const {
   auto& slot = registries_[std::type_index(typeid(T))];
   if (slot == nullptr) {
     auto registry = std::make_unique<Registry<T>>();
-    for (Component* c : components_) registry->Add(*c);
+    for (Component* c : components_.items()) registry->Add(*c);
     slot = std::move(registry);
   }
-  return static_cast<const Registry<T>&>(*slot).members;
+  return static_cast<const Registry<T>&>(*slot).members.items();
 }
 
 }  // namespace engine

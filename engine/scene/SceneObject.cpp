@@ -25,6 +25,7 @@ bool SceneObject::activeInHierarchy() const {
 void SceneObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  TellParent();
   if (scene_ == nullptr) return;
   scene_->RefreshDueBelow(*this);
   scene_->ObjectChanged(*this);
@@ -36,6 +37,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref.owner_ = this;
   components_.push_back(std::move(component));
+  TellParent();
   if (scene_ != nullptr) {
     scene_->RegisterComponent(ref);
     if (activeInHierarchy()) scene_->RunCreationHook(ref);
@@ -44,6 +46,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::RemoveComponent(Component& component) {
+  TellParent();
   if (scene_ == nullptr) {
     std::erase_if(components_, [&](const auto& c) { return c.get() == &component; });
     return;
@@ -63,7 +66,8 @@ SceneObject& SceneObject::CreateChild(std::string name) {
 }
 
 void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
-  if (scene_ != nullptr) scene_->StructureChanged();
+  child->sibling_key_ = ++last_child_key_;
+  ++children_version_;
   child->parent_ = this;
   child->SetSceneRecursive(scene_);
   children_.push_back(std::move(child));
@@ -75,8 +79,8 @@ std::unique_ptr<SceneObject> SceneObject::ReleaseChild(SceneObject& child) {
   assert(it != children_.end());
   std::unique_ptr<SceneObject> owned = std::move(*it);
   children_.erase(it);
+  ++children_version_;
   owned->parent_ = nullptr;
-  if (scene_ != nullptr) scene_->StructureChanged();
   return owned;
 }
 

@@ -2,6 +2,7 @@
 // its components and its children. It owns its components and its children.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -93,18 +94,29 @@ class SceneObject {
   // Finds a descendant by a path of names ("A/B/C"), or none.
   SceneObject* Find(std::string_view path);
 
+  // Moves on whenever a child joins or leaves, is switched, is marked for destruction, or gets
+  // or loses a component: while it stands still, so do the children and what they carry.
+  std::uint64_t childrenVersion() const { return children_version_; }
+
  private:
   friend class Scene;
   friend class Transform;
   void AdoptChild(std::unique_ptr<SceneObject> child);
   std::unique_ptr<SceneObject> ReleaseChild(SceneObject& child);
   void SetSceneRecursive(Scene* scene);
+  void TellParent() {
+    if (parent_ != nullptr) ++parent_->children_version_;
+  }
 
   std::string name_;
   Transform transform_{*this};
   bool active_ = true;
   bool pending_destroy_ = false;
-  mutable std::size_t scene_order_ = 0;  // kept by Scene::OrderOf
+  // Its place among its siblings (or the roots): children and roots are only ever appended,
+  // each with a key above every earlier sibling's, so the keys order them.
+  std::uint64_t sibling_key_ = 0;
+  std::uint64_t last_child_key_ = 0;
+  std::uint64_t children_version_ = 0;
   SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

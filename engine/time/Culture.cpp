@@ -155,7 +155,9 @@ Culture::Culture(std::string name, std::string short_date, std::string long_time
       long_time_(std::move(long_time)),
       short_time_(std::move(short_time)),
       am_(std::move(am)),
-      pm_(std::move(pm)) {}
+      pm_(std::move(pm)),
+      general_(short_date_ + " " + long_time_),
+      general_short_(short_date_ + " " + short_time_) {}
 
 const Culture* Culture::Find(std::string_view name) {
   for (const Culture& culture : Cultures()) {
@@ -194,7 +196,7 @@ const Culture& Culture::Current() {
 }
 
 std::string Culture::FormatGeneral(const DateTime& value) const {
-  return FormatPattern(short_date_ + " " + long_time_, value, am_, pm_);
+  return FormatPattern(general_, value, am_, pm_);
 }
 
 std::string Culture::FormatLongTime(const DateTime& value) const {
@@ -208,9 +210,8 @@ std::string Culture::FormatShortDate(const DateTime& value) const {
 std::optional<DateTime> Culture::Parse(std::string_view text) const {
   const std::string_view trimmed = text::TrimBlanks(text);
   if (std::optional<DateTime> round_trip = ParseRoundTrip(trimmed)) return round_trip;
-  for (const std::string& pattern :
-       {short_date_ + " " + long_time_, short_date_ + " " + short_time_, short_date_}) {
-    if (std::optional<DateTime> value = ParsePattern(pattern, trimmed, am_, pm_)) return value;
+  for (const std::string* pattern : {&general_, &general_short_, &short_date_}) {
+    if (std::optional<DateTime> value = ParsePattern(*pattern, trimmed, am_, pm_)) return value;
   }
   return std::nullopt;
 }

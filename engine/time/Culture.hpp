@@ -50,6 +50,9 @@ class Culture {
   std::string short_time_;
   std::string am_;
   std::string pm_;
+  // The general forms, put together once: a save formats thousands of times.
+  std::string general_;
+  std::string general_short_;
 };
 
 }  // namespace engine

@@ -19,32 +19,65 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   return q;
 }
 
-// Re-reads the zone rules when the TZ variable has changed since the last call. tzset() on
-// every call would look at the zone file each time (a file system call per offset, which made
-// writing a save document of many timers several times slower than its XML).
-void ReadZoneIfChanged() {
-  static std::mutex mutex;
-  static std::string last;
-  static bool last_set = false;
-  static bool read = false;
-  const char* zone = std::getenv("TZ");
-  std::lock_guard<std::mutex> lock(mutex);
-  const bool same = zone != nullptr ? last_set && last == zone : !last_set;
-  if (read && same) return;
-  tzset();
-  last_set = zone != nullptr;
-  last = zone != nullptr ? zone : "";
-  read = true;
-}
+constexpr std::int64_t kSecondsPerHour = 3'600;
 
-// Offset in whole seconds (cut to whole minutes) at an instant given in Unix seconds.
-std::int64_t OffsetSecondsAt(std::int64_t unix_seconds) {
-  ReadZoneIfChanged();
+// Offset in whole seconds (cut to whole minutes) at an instant given in Unix seconds, from the
+// C library.
+std::int64_t ComputeOffsetSecondsAt(std::int64_t unix_seconds) {
   const std::time_t instant = static_cast<std::time_t>(unix_seconds);
   std::tm parts{};
   if (localtime_r(&instant, &parts) == nullptr) return 0;
   const std::int64_t offset = static_cast<std::int64_t>(timegm(&parts)) - unix_seconds;
   return offset / 60 * 60;
+}
+
+// The zone rules, re-read when the TZ variable has changed since the last call: tzset() on
+// every call would look at the zone file each time (a file system call per offset, which made
+// writing a save document of many timers several times slower than its XML). The offsets of
+// the hours asked about are kept, since a save's times (and the days either side of them that
+// a local reading is checked against) crowd into a few hours: an hour whose two ends have one
+// offset has it throughout (zones change their offset at most once in an hour).
+class ZoneRules {
+ public:
+  std::int64_t OffsetSecondsAt(std::int64_t unix_seconds) {
+    const char* zone = std::getenv("TZ");
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool same = zone != nullptr ? last_set_ && last_ == zone : !last_set_;
+    if (!read_ || !same) {
+      tzset();
+      last_set_ = zone != nullptr;
+      last_ = zone != nullptr ? zone : "";
+      read_ = true;
+      for (Hour& h : hours_) h.known = false;
+    }
+    const std::int64_t hour = FloorDiv(unix_seconds, kSecondsPerHour);
+    Hour& kept = hours_[static_cast<std::size_t>(hour - FloorDiv(hour, kHours) * kHours)];
+    if (kept.known && kept.hour == hour) return kept.offset;
+    const std::int64_t start = ComputeOffsetSecondsAt(hour * kSecondsPerHour);
+    if (start != ComputeOffsetSecondsAt(hour * kSecondsPerHour + kSecondsPerHour - 1)) {
+      return ComputeOffsetSecondsAt(unix_seconds);
+    }
+    kept = {true, hour, start};
+    return start;
+  }
+
+ private:
+  static constexpr std::int64_t kHours = 64;
+  struct Hour {
+    bool known = false;
+    std::int64_t hour = 0;
+    std::int64_t offset = 0;
+  };
+  std::mutex mutex_;
+  std::string last_;
+  bool last_set_ = false;
+  bool read_ = false;
+  Hour hours_[kHours];
+};
+
+std::int64_t OffsetSecondsAt(std::int64_t unix_seconds) {
+  static ZoneRules rules;
+  return rules.OffsetSecondsAt(unix_seconds);
 }
 
 DateTime Clamped(std::int64_t ticks, DateTimeKind kind) {

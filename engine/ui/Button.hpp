@@ -32,6 +32,18 @@ class Button : public ComponentOf<Button> {
     std::erase_if(actions_, [id](const Action& a) { return a.id == id; });
   }
   void RemoveAllClicks() { actions_.clear(); }
+  // Actions for a press and release on the button while it is shown but not interactable, so
+  // that a greyed control can say why it does nothing.
+  ClickId AddRefusedClick(std::function<void()> action) {
+    refused_.push_back({++last_id_, std::move(action)});
+    return last_id_;
+  }
+  void RefusedClick() {
+    const std::vector<Action> snapshot = refused_;
+    for (const Action& a : snapshot) a.run();
+  }
+  // Shown and switched on, but greyed: a press on it is refused.
+  bool Refuses() const { return !interactable && enabled() && object().activeInHierarchy(); }
   // Runs the click actions (the interface event system calls it for a press and release on
   // the button while it is interactable).
   void Click() {
@@ -69,6 +81,7 @@ class Button : public ComponentOf<Button> {
     std::function<void()> run;
   };
   std::vector<Action> actions_;
+  std::vector<Action> refused_;
   ClickId last_id_ = 0;
   bool pressed_ = false;
 };

@@ -5,7 +5,14 @@
 //   Shrink (default)      min(screen.w / reference.w, screen.h / reference.h): the whole
 //                         reference layout always fits on the screen;
 //   MatchWidthOrHeight    2^lerp(log2(screen.w / reference.w), log2(screen.h / reference.h),
-//                         matchWidthOrHeight): 0 follows the width, 1 the height.
+//                         matchWidthOrHeight): 0 follows the width, 1 the height;
+//   ShorterSide           Shrink against the reference turned to the screen's orientation:
+//                         min(shorter / reference's shorter, longer / reference's longer), so
+//                         an upright phone gets the same scale as the same phone held sideways
+//                         (and the layout is 720 reference pixels across its width).
+//
+// A screen taller than wide is laid out in portrait: elements with a PortraitLayout take it
+// when the canvas turns (and their own layout again when it turns back).
 //
 // The canvas object's position is the screen's top left corner (normally (0, 0)); its
 // elements' Transform positions are screen pixels. When the screen size (and so the scale)
@@ -31,7 +38,7 @@ class Scene;
 class Canvas : public ComponentOf<Canvas> {
  public:
   static constexpr const char* kTypeName = "Canvas";
-  enum class ScaleMode { Shrink, MatchWidthOrHeight };
+  enum class ScaleMode { Shrink, MatchWidthOrHeight, ShorterSide };
 
   Vec2 referenceResolution{1280, 720};
   ScaleMode scaleMode = ScaleMode::Shrink;
@@ -44,6 +51,8 @@ class Canvas : public ComponentOf<Canvas> {
   void SetScreenSize(Vec2 size);
   float scaleFactor() const;
   ScreenRect rect() const;
+  // The screen is taller than wide.
+  bool portrait() const { return screen_size_.y > screen_size_.x; }
 
   // Lays out every element below the canvas again (after changing the reference resolution or
   // the scale mode).
@@ -66,12 +75,15 @@ class Canvas : public ComponentOf<Canvas> {
 
  private:
   Vec2 screen_size_{1280, 720};
+  // The orientation the elements were last laid out for.
+  bool laid_portrait_ = false;
 };
 
 }  // namespace engine
 
 template <>
 struct engine::EnumNames<engine::Canvas::ScaleMode> {
-  static constexpr engine::EnumName kNames[] = {{"Shrink", 0}, {"MatchWidthOrHeight", 1}};
+  static constexpr engine::EnumName kNames[] = {
+      {"Shrink", 0}, {"MatchWidthOrHeight", 1}, {"ShorterSide", 2}};
   static std::span<const engine::EnumName> names() { return kNames; }
 };

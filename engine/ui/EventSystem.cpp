@@ -88,6 +88,8 @@ void EventSystem::Press(Scene& scene, Vec2 screen) {
     if (button != nullptr && button->CanClick()) {
       button->SetPressed(true);
       pressed_button_ = Ref<Button>(button);
+    } else if (button != nullptr && button->Refuses()) {
+      refused_button_ = Ref<Button>(button);
     }
     ScrollView* scroll = NearestAbove<ScrollView>(top.object);
     if (scroll != nullptr && scroll->enabled()) pressed_scroll_ = Ref<ScrollView>(scroll);
@@ -107,6 +109,7 @@ void EventSystem::Hold(Vec2 screen) {
     // A drag is not a click: the button under the finger lets go.
     if (Button* button = pressed_button_.get()) button->SetPressed(false);
     pressed_button_ = nullptr;
+    refused_button_ = nullptr;
     scroll->ScrollBy(moved);
     return;
   }
@@ -124,6 +127,12 @@ void EventSystem::Release(Scene& scene, Vec2 screen) {
       button->Click();
     }
   }
+  if (Button* button = refused_button_.get()) {
+    const std::vector<RaycastHit> hits = RaycastAll(scene, screen);
+    const bool still_over = !hits.empty() && hits.front().isWidget &&
+                            NearestAbove<Button>(hits.front().object) == button;
+    if (still_over && button->Refuses()) button->RefusedClick();
+  }
   if (SceneObject* object = pressed_object_.get()) {
     Deliver(*object, [](Component& c) { c.OnPointerUp(); });
     const std::vector<Collider*> under = CollidersAt(scene, screen);
@@ -139,6 +148,7 @@ void EventSystem::Release(Scene& scene, Vec2 screen) {
 void EventSystem::Clear() {
   pressed_widget_ = nullptr;
   pressed_button_ = nullptr;
+  refused_button_ = nullptr;
   pressed_scroll_ = nullptr;
   pressed_object_ = nullptr;
   dragging_ = false;

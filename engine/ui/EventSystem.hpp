@@ -57,6 +57,8 @@ class EventSystem : public FrameSystem {
 
   Ref<SceneObject> pressed_widget_;
   Ref<Button> pressed_button_;
+  // A greyed button pressed: told when the press is let go over it.
+  Ref<Button> refused_button_;
   Ref<ScrollView> pressed_scroll_;
   Ref<SceneObject> pressed_object_;
   Vec2 press_position_{};

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/FadeGroup.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/PortraitLayout.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Shadow.hpp"
@@ -17,6 +18,7 @@ namespace engine {
 void RegisterInterfaceTypes(ContentTypes& types) {
   types.RegisterComponent<Canvas>();
   types.RegisterComponent<RectTransform>();
+  types.RegisterComponent<PortraitLayout>();
   types.RegisterComponent<Image>();
   types.RegisterComponent<Text>();
   types.RegisterComponent<Button>();

@@ -31,15 +31,17 @@ std::vector<WidgetEntry> CollectWidgets(const Scene& scene);
 // The same for canvases already found (Canvas::InDrawingOrder), sparing another scene walk.
 std::vector<WidgetEntry> CollectWidgets(const std::vector<Canvas*>& canvases);
 
-// Calls `visit` for every created, switched-on component of type T on the objects below the
-// canvases (the canvas objects included). Interface components live there, so this spares a
-// walk over every component of the plot.
+// Calls `visit` for every created, switched-on component of type T on the active objects below
+// the canvases (the canvas objects included), in scene order. Interface components live there,
+// so this spares a walk over every component of the plot; a closed window's content, hidden
+// below an inactive object however much of it there is, costs nothing.
 template <class T, class Visit>
 void ForEachInCanvases(const std::vector<Canvas*>& canvases, Visit visit);
 
 namespace detail {
 template <class T, class Visit>
 void VisitBelow(const SceneObject& object, Visit& visit) {
+  if (!object.activeSelf()) return;
   for (T* c : object.GetComponents<T>()) {
     if (c->enabled() && c->Created()) visit(*c);
   }

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/actions/CirclePanel.hpp"
+#include "game/actions/DeleteDialog.hpp"
 
 namespace farm {
 
@@ -26,6 +27,16 @@ nlohmann::json ButtonState(const engine::Ref<engine::Button>& button) {
 
 nlohmann::json TextOf(const engine::Ref<engine::Text>& text) {
   return text ? nlohmann::json(text->text) : nlohmann::json(nullptr);
+}
+
+// The question Delete asks: whether it shows, and about what.
+nlohmann::json DialogState(const DeleteDialog* dialog) {
+  if (dialog == nullptr) return nullptr;
+  const Buildable* target = dialog->target();
+  return {{"open", dialog->Opened()},
+          {"name", TextOf(dialog->NameT)},
+          {"object",
+           target != nullptr ? nlohmann::json(target->object().Path()) : nlohmann::json(nullptr)}};
 }
 
 }  // namespace
@@ -52,7 +63,8 @@ void AddActionsDump(engine::StateDump& dump) {
              {{"Water", ButtonState(ring->WaterButton)},
               {"Fertilize", ButtonState(ring->FertilizeButton)},
               {"Delete", ButtonState(ring->Delete)},
-              {"Move", ButtonState(ring->MoveButton)}}}};
+              {"Move", ButtonState(ring->MoveButton)}}},
+            {"deleteDialog", DialogState(ring->ConfirmDelete.get())}};
   });
 }
 

@@ -1,21 +1,28 @@
 #include "game/actions/CirclePanel.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "engine/input/Pointer.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/time/Culture.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/actions/DeleteDialog.hpp"
 #include "game/core/EventsManager.hpp"
+#include "game/farm/Animal.hpp"
 #include "game/farm/Building.hpp"
 #include "game/farm/Item.hpp"
 #include "game/farm/Plant.hpp"
 #include "game/farm/PlantBase.hpp"
 #include "game/placement/BuildingManager.hpp"
+#include "game/placement/Raycaster.hpp"
+#include "game/progression/Notification.hpp"
 #include "game/ui/ClickWiring.hpp"
+#include "game/ui/CommonAnimator.hpp"
 
 namespace farm {
 
@@ -39,6 +46,19 @@ void Show(engine::SceneObject* object, bool shown) {
 }
 void Show(const engine::Ref<engine::Button>& button, bool shown) {
   if (button) button->object().SetActive(shown);
+}
+
+// Said when a greyed Water or Fertilize is pressed.
+constexpr const char* kNoWater = "Полив пока недоступен";
+constexpr const char* kNoFertilizer = "Удобрения пока недоступны";
+const engine::Color kNoticeYellow{1.0f, 0.85f, 0.3f, 1.0f};
+
+// The time left of a building or an animal, held as a date after the zero date; none for the
+// other kinds.
+std::optional<engine::DateTime> ProductionTimeLeft(const Buildable& b) {
+  if (const auto* building = dynamic_cast<const Building*>(&b)) return building->TimeLeftDT;
+  if (const auto* animal = dynamic_cast<const Animal*>(&b)) return animal->TimeLeftDT;
+  return std::nullopt;
 }
 
 // The crop a bed holds, or none.
@@ -76,12 +96,52 @@ void CirclePanel::OnFirstFrame() {
   CircleTr = engine::Ref<engine::Transform>(&transform());
   WireClick(Delete.get(), *this, &CirclePanel::DeleteSelected);
   WireClick(MoveButton.get(), *this, &CirclePanel::MoveSelected);
+  if (WaterButton)
+    WaterButton->AddRefusedClick([self = engine::Ref<CirclePanel>(this)] {
+      if (CirclePanel* ring = self.get()) ring->RefuseWater();
+    });
+  if (FertilizeButton)
+    FertilizeButton->AddRefusedClick([self = engine::Ref<CirclePanel>(this)] {
+      if (CirclePanel* ring = self.get()) ring->RefuseFertilize();
+    });
+}
+
+void CirclePanel::OnFrame() {
+  if (!isOpen || Collecting || taken_frame_ == scene().time().frame) return;
+  const engine::Pointer* pointer = scene().Service<engine::Pointer>();
+  if (pointer == nullptr || !pointer->WentDown()) return;
+  // A press on the ring's own buttons, or on any other control, leaves it to them; a press on
+  // an object was handled by OpenPanel in this frame's pointer step.
+  const engine::SceneObject* hit = Raycaster::GetObjectFromRay(scene(), pointer->ScreenPosition());
+  if (hit != nullptr && Raycaster::FirstHitIsWidget()) return;
+  Close();
+}
+
+void CirclePanel::RefuseWater() {
+  Notification::AddNotification(kNoWater, kNoticeYellow);
+}
+
+void CirclePanel::RefuseFertilize() {
+  Notification::AddNotification(kNoFertilizer, kNoticeYellow);
 }
 
 // ---- Taking and freeing the ring.
 
 void CirclePanel::OpenPanel(Buildable* buildable) {
-  if (buildable == nullptr || Collecting || !CanOpen || isOpen || BlockByWindow) return;
+  if (buildable == nullptr || Collecting || !CanOpen || BlockByWindow) return;
+  if (isOpen) {
+    // A second press frees the shown ring: on its own object that is all, on another object
+    // the ring is taken for that one instead.
+    // A crop and its bed count as one.
+    Buildable* shown = SelectedBuildable.get();
+    const bool same = shown == buildable || (shown != nullptr && CropOf(*shown) == buildable) ||
+                      (shown != nullptr && CropOf(*buildable) == shown);
+    Close();
+    if (same) {
+      taken_frame_ = scene().time().frame;
+      return;
+    }
+  }
   SelectedBuildable = engine::Ref<Buildable>(buildable);
   Open();
 }
@@ -92,6 +152,7 @@ void CirclePanel::Open() {
   if (selected == nullptr) return;
   isOpen = true;
   ++opening_;
+  taken_frame_ = scene().time().frame;
   PlaceOver(*selected);
   if (NameT) NameT->text = DisplayName(*selected);
 
@@ -114,7 +175,7 @@ void CirclePanel::Open() {
       if (selected->Ready()) {
         Collect(*selected);
       } else {
-        Window::Open();
+        ShowProduction(*selected);
       }
       break;
     case Buildable::Type::PlantBase:
@@ -164,14 +225,18 @@ void CirclePanel::ShowCrop(Plant& crop) {
 }
 
 void CirclePanel::ShowBuilding(Building& building) {
-  // A ready building pays its produce like a ready animal.
+  // A ready building is held like a ready animal: it pays and starts over.
   if (building.Ready()) {
     Collect(building);
     return;
   }
+  ShowProduction(building);
+}
+
+void CirclePanel::ShowProduction(Buildable& producer) {
   Window::Open();
   Show(TimeBG.get(), true);
-  StartRoutine(BuildingTimer(engine::Ref<Building>(&building), opening_));
+  StartRoutine(ProductionTimer(engine::Ref<Buildable>(&producer), opening_));
 }
 
 void CirclePanel::PlaceOver(const Buildable& buildable) {
@@ -189,7 +254,9 @@ void CirclePanel::PlaceOver(const Buildable& buildable) {
       return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) / 2;
     };
     at.x = keep(at.x, screen.x + ring.w / 2, screen.right() - ring.w / 2);
-    const float top = screen.y + keepClearTop * canvas->scaleFactor();
+    const float band =
+        canvas->portrait() && keepClearTopUpright > 0 ? keepClearTopUpright : keepClearTop;
+    const float top = screen.y + band * canvas->scaleFactor();
     at.y = keep(at.y, top + ring.h / 2, screen.bottom() - ring.h / 2);
   }
   const engine::Vec3 was = CircleTr->position();
@@ -245,15 +312,18 @@ engine::Routine CirclePanel::CropTimer(engine::Ref<Plant> crop, std::uint64_t op
   }
 }
 
-engine::Routine CirclePanel::BuildingTimer(engine::Ref<Building> building, std::uint64_t opening) {
+engine::Routine CirclePanel::ProductionTimer(engine::Ref<Buildable> producer,
+                                             std::uint64_t opening) {
   while (StillOpenFor(opening)) {
-    const Building* b = building.get();
-    // A building that finished frees the ring like a ripe crop: the next press collects it.
-    if (b == nullptr || b->Ready()) {
+    const Buildable* b = producer.get();
+    // A producer that finished frees the ring like a ripe crop: the next press collects it.
+    const std::optional<engine::DateTime> left =
+        b != nullptr ? ProductionTimeLeft(*b) : std::nullopt;
+    if (!left || b->Ready()) {
       Close();
       co_return;
     }
-    if (TimeLeft) TimeLeft->text = engine::Culture::Current().FormatLongTime(b->TimeLeftDT);
+    if (TimeLeft) TimeLeft->text = engine::Culture::Current().FormatLongTime(*left);
     co_await engine::Seconds{kTimerStepSec};
   }
 }
@@ -262,12 +332,19 @@ engine::Routine CirclePanel::BuildingTimer(engine::Ref<Building> building, std::
 
 void CirclePanel::DeleteSelected() {
   Buildable* target = SelectedBuildable.get();
+  // On a bed with a crop the crop goes and the bed stays.
   if (target != nullptr) {
-    // On a bed with a crop the crop goes and the bed stays.
     if (Plant* crop = CropOf(*target)) target = crop;
+  }
+  const std::string name = target != nullptr ? DisplayName(*target) : std::string();
+  Close();
+  if (target == nullptr) return;
+  // Nothing is removed before the player says so: a crop or a building is gone for good.
+  if (DeleteDialog* dialog = ConfirmDelete.get()) {
+    dialog->Ask(*target, name);
+  } else {
     target->DeleteBuilding(*target);
   }
-  Close();
 }
 
 void CirclePanel::MoveSelected() {
@@ -334,12 +411,35 @@ void CirclePanel::OnUseItem(engine::Component* /*sender*/, Item* item) {
   LeaveForPlacement();
 }
 
-void CirclePanel::OnOpenWindow(Window* /*window*/) {
-  BlockByWindow = true;
+namespace {
+
+// Windows over the farm keep the ring shut, and so do the placement's buttons while they show.
+bool KeepsRingShut(const Window* window, const CirclePanel* ring) {
+  return window != nullptr && window != ring &&
+         (window->OverTheFarm() || dynamic_cast<const CommonAnimator*>(window) != nullptr);
 }
 
-void CirclePanel::OnCloseWindow(Window* /*window*/) {
-  BlockByWindow = false;
+}  // namespace
+
+// Any window over the farm frees the ring (also during a collect) and keeps it shut until the
+// last such window has closed, so nothing is pressed through a window.
+void CirclePanel::OnOpenWindow(Window* window) {
+  if (!KeepsRingShut(window, this)) return;
+  std::erase_if(blocking_,
+                [window](const engine::Ref<Window>& w) { return !w || w.get() == window; });
+  blocking_.emplace_back(window);
+  BlockByWindow = true;
+  if (isOpen) {
+    Collecting = false;
+    Close();
+  }
+}
+
+void CirclePanel::OnCloseWindow(Window* window) {
+  if (!KeepsRingShut(window, this)) return;
+  std::erase_if(blocking_,
+                [window](const engine::Ref<Window>& w) { return !w || w.get() == window; });
+  BlockByWindow = !blocking_.empty();
 }
 
 }  // namespace farm

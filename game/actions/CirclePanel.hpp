@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/routine/Routine.hpp"
 #include "engine/scene/Ref.hpp"
@@ -11,6 +12,7 @@
 #include "engine/ui/Animator.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/actions/DeleteDialog.hpp"
 #include "game/core/EventSubscriptions.hpp"
 #include "game/farm/Buildable.hpp"
 #include "game/ui/Window.hpp"
@@ -41,6 +43,8 @@ class CirclePanel : public engine::ComponentOf<CirclePanel, Window> {
   engine::Ref<engine::Text> TimeLeft;
   engine::Ref<engine::Text> NameT;
   engine::Ref<engine::SceneObject> TimeBG;
+  // Asks before Delete removes anything.
+  engine::Ref<DeleteDialog> ConfirmDelete;
   bool Collecting = false;
   bool CanOpen = true;
   // The ring is taken for an object (also while a collect runs with the window hidden).
@@ -49,6 +53,8 @@ class CirclePanel : public engine::ComponentOf<CirclePanel, Window> {
   // Height of the band at the top of the screen (reference pixels) the ring stays below, so
   // that it never covers the HUD's numbers nor runs off the top.
   float keepClearTop = 0.0f;
+  // The band on a screen taller than wide, where the HUD takes two rows; 0 keeps keepClearTop.
+  float keepClearTopUpright = 0.0f;
 
   engine::Animator* animator() const override { return anim.get(); }
   void SetAnimator(engine::Animator* value) override {
@@ -58,6 +64,7 @@ class CirclePanel : public engine::ComponentOf<CirclePanel, Window> {
   // Takes the ring for the selected object and shows what fits it; frees it.
   void Open() override;
   void Close() override;
+  bool OverTheFarm() const override { return false; }
   // A press on an object of the plot.
   void OpenPanel(Buildable* buildable);
   // Starts the press-and-hold collect of `buildable` (the crop of a bed).
@@ -69,6 +76,8 @@ class CirclePanel : public engine::ComponentOf<CirclePanel, Window> {
 
   void OnCreate() override;
   void OnFirstFrame() override;
+  // A press on the ground (not on the interface, not on an object) frees a shown ring.
+  void OnFrame() override;
   void OnDestroyed() override;
 
   template <class V>
@@ -81,16 +90,20 @@ class CirclePanel : public engine::ComponentOf<CirclePanel, Window> {
     v("TimeLeft", TimeLeft);
     v("NameT", NameT);
     v("TimeBG", TimeBG);
+    v("ConfirmDelete", ConfirmDelete);
     v("Collecting", Collecting);
     v("CanOpen", CanOpen);
     v("isOpen", isOpen);
     v("BlockByWindow", BlockByWindow);
     v("keepClearTop", keepClearTop);
+    v("keepClearTopUpright", keepClearTopUpright);
   }
 
  private:
   void ShowCrop(Plant& crop);
   void ShowBuilding(Building& building);
+  // A growing animal or working building: the ring with its time left.
+  void ShowProduction(Buildable& producer);
   // Puts the ring over the object's screen point, kept whole on the screen.
   void PlaceOver(const Buildable& buildable);
   void DeleteSelected();
@@ -99,7 +112,7 @@ class CirclePanel : public engine::ComponentOf<CirclePanel, Window> {
   // Each routine belongs to one taking of the ring and ends once the ring is freed or taken
   // again, so it never writes another object's time nor frees a ring it was not started for.
   engine::Routine CropTimer(engine::Ref<Plant> crop, std::uint64_t opening);
-  engine::Routine BuildingTimer(engine::Ref<Building> building, std::uint64_t opening);
+  engine::Routine ProductionTimer(engine::Ref<Buildable> producer, std::uint64_t opening);
   engine::Routine CollectHold(engine::Ref<Buildable> target, std::uint64_t opening);
   bool StillOpenFor(std::uint64_t opening) const { return isOpen && opening_ == opening; }
 
@@ -114,6 +127,8 @@ class CirclePanel : public engine::ComponentOf<CirclePanel, Window> {
   void OnUseItem(engine::Component* sender, Item* item);
   void OnOpenWindow(Window* window);
   void OnCloseWindow(Window* window);
+  void RefuseWater();
+  void RefuseFertilize();
 
   engine::Ref<Buildable> SelectedBuildable;
   engine::Ref<engine::Transform> CircleTr;
@@ -121,6 +136,11 @@ class CirclePanel : public engine::ComponentOf<CirclePanel, Window> {
   engine::Ref<Buildable> refused_;
   // Counts the takings of the ring.
   std::uint64_t opening_ = 0;
+  // The frame of the last taking, so that the press that took the ring does not free it.
+  std::int64_t taken_frame_ = -1;
+  // The windows open now that keep the ring shut (every window but the ring itself and the
+  // bottom buttons' panel).
+  std::vector<engine::Ref<Window>> blocking_;
   EventSubscriptions events_;
 };
 

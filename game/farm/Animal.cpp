@@ -2,7 +2,6 @@
 
 #include "engine/scene/Scene.hpp"
 #include "game/farm/BuildableObject.hpp"
-#include "game/farm/Countdown.hpp"
 
 namespace farm {
 
@@ -11,15 +10,24 @@ void Animal::OnCreate() {
 }
 
 void Animal::OnFirstFrame() {
-  StartProduction(*this, scene().Now());
+  ProductionClock<Animal>::Start(*this);
 }
 
 void Animal::OnFrame() {
-  TickProduction(*this);
+  ProductionClock<Animal>::Tick(*this);
+}
+
+void Animal::OnWake() {
+  ProductionClock<Animal>::Woken(*this);
+}
+
+engine::TimeSpan Animal::TimeLeftAtLastTick() const {
+  return ProductionClock<Animal>::TimeLeftAtLastTick(*this);
 }
 
 void Animal::UpdateTime() {
-  RefreshTimeLeft(EndTime, scene().Now(), TimeLeftDT, TimeLeftTS);
+  Wake();
+  ProductionClock<Animal>::Refresh(*this, scene().Now());
 }
 
 void Animal::Load(bool rotated, engine::DateTime buildedTime, engine::DateTime endTime) {

@@ -5,10 +5,13 @@
 #include "engine/time/DateTime.hpp"
 #include "engine/time/TimeSpan.hpp"
 #include "game/farm/BuildableKind.hpp"
+#include "game/farm/GrowthTime.hpp"
+#include "game/farm/ProductionClock.hpp"
+#include "game/farm/TimeLeft.hpp"
 
 namespace farm {
 
-class Animal : public StoredScriptKind<Animal> {
+class Animal : public StoredScriptKind<Animal>, public TimeLeftSource {
  public:
   static constexpr const char* kTypeName = "Animal";
 
@@ -16,9 +19,12 @@ class Animal : public StoredScriptKind<Animal> {
   // Shown mirrored; kept in the save document.
   bool Rotated = false;
   engine::DateTime BuildedTime;
-  engine::DateTime EndTime;
-  engine::DateTime TimeLeftDT;
-  engine::TimeSpan TimeLeftTS;
+  // Writing it wakes a sleeping animal.
+  GrowthTime EndTime;
+  // The zero date plus the time left; followed while asleep.
+  TimeLeftDate TimeLeftDT;
+  // EndTime minus now at the last refresh; negative once overdue.
+  TimeLeftSpan TimeLeftTS;
   bool Loaded = false;
 
   Type type() const override { return Type::Animal; }
@@ -27,7 +33,13 @@ class Animal : public StoredScriptKind<Animal> {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame() override;
+  void OnWake() override;
   pugi::xml_node GetElement(pugi::xml_node parent) const override;
+  // Readiness handed in from outside wakes it, to be looked at on the next frame.
+  void set_Ready(bool value) override {
+    Wake();
+    StoredScriptKind<Animal>::set_Ready(value);
+  }
 
   void UpdateTime();
   // Restores a saved animal before its first frame; its name comes from its record.
@@ -42,6 +54,10 @@ class Animal : public StoredScriptKind<Animal> {
     v("Rotated", Rotated);
     v("Loaded", Loaded);
   }
+
+ private:
+  friend class ProductionClock<Animal>;
+  engine::TimeSpan TimeLeftAtLastTick() const override;
 };
 
 }  // namespace farm

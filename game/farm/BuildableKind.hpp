@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "game/farm/Buildable.hpp"
+#include "game/farm/ReadyMark.hpp"
 
 namespace farm {
 
@@ -30,7 +31,11 @@ class BuildableKind : public engine::ComponentOf<Derived, Buildable> {
   bool CrystallProfit() const override { return crystall_profit_; }
   void set_CrystallProfit(bool value) override { crystall_profit_ = value; }
   bool Ready() const override { return ready_; }
-  void set_Ready(bool value) override { ready_ = value; }
+  void set_Ready(bool value) override {
+    if (ready_ == value) return;
+    ready_ = value;
+    ShowReadyMark(*this, value);
+  }
 
   template <class V>
   void Fields(V& v) {

@@ -1,7 +1,6 @@
 #include "game/farm/Building.hpp"
 
 #include "engine/scene/Scene.hpp"
-#include "game/farm/Countdown.hpp"
 
 namespace farm {
 
@@ -12,15 +11,32 @@ void Building::OnCreate() {
 }
 
 void Building::OnFirstFrame() {
-  StartProduction(*this, scene().Now());
+  ProductionClock<Building>::Start(*this);
 }
 
 void Building::OnFrame() {
-  TickProduction(*this);
+  ProductionClock<Building>::Tick(*this);
+}
+
+void Building::OnWake() {
+  ProductionClock<Building>::Woken(*this);
+}
+
+engine::TimeSpan Building::TimeLeftAtLastTick() const {
+  return ProductionClock<Building>::TimeLeftAtLastTick(*this);
+}
+
+void Building::Collect() {
+  Buildable::Collect();
+  BuildedTime = scene().Now();
+  EndTime = BuildedTime + engine::TimeSpan::FromSeconds(BuildingTimeSec);
+  set_Ready(false);
+  UpdateTime();
 }
 
 void Building::UpdateTime() {
-  RefreshTimeLeft(EndTime, scene().Now(), TimeLeftDT, TimeLeftTS);
+  Wake();
+  ProductionClock<Building>::Refresh(*this, scene().Now());
 }
 
 void Building::Init(engine::DateTime buildedTime, engine::DateTime endTime, std::string name) {

@@ -1,5 +1,6 @@
-// Building: a production building. From its first frame it counts down its production time
-// and then stays ready for good.
+// Building: a production building, a workshop. From its first frame it counts down its
+// production time and then stays ready until it is collected, which pays its produce and
+// starts the production over.
 #pragma once
 
 #include <string>
@@ -9,10 +10,13 @@
 #include "engine/time/DateTime.hpp"
 #include "engine/time/TimeSpan.hpp"
 #include "game/farm/BuildableKind.hpp"
+#include "game/farm/GrowthTime.hpp"
+#include "game/farm/ProductionClock.hpp"
+#include "game/farm/TimeLeft.hpp"
 
 namespace farm {
 
-class Building : public BuildableKind<Building> {
+class Building : public BuildableKind<Building>, public TimeLeftSource {
  public:
   static constexpr const char* kTypeName = "Building";
 
@@ -21,10 +25,12 @@ class Building : public BuildableKind<Building> {
   float BuildingTimeSec = 10;
   std::string ObjectName;
   engine::DateTime BuildedTime;
-  engine::DateTime EndTime;
-  // The zero date plus the time left; the action ring shows it.
-  engine::DateTime TimeLeftDT;
-  engine::TimeSpan TimeLeftTS;
+  // Writing it wakes a sleeping building.
+  GrowthTime EndTime;
+  // The zero date plus the time left; the action ring shows it; followed while asleep.
+  TimeLeftDate TimeLeftDT;
+  // EndTime minus now at the last refresh; negative once overdue.
+  TimeLeftSpan TimeLeftTS;
   bool Loaded = false;
 
   Type type() const override { return Type::Building; }
@@ -37,7 +43,15 @@ class Building : public BuildableKind<Building> {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame() override;
+  void OnWake() override;
   pugi::xml_node GetElement(pugi::xml_node parent) const override;
+  // Readiness handed in from outside wakes it, to be looked at on the next frame.
+  void set_Ready(bool value) override {
+    Wake();
+    BuildableKind<Building>::set_Ready(value);
+  }
+  // Pays the produce and starts the next production from now.
+  void Collect() override;
 
   void UpdateTime();
   // Restores a saved building before its first frame.
@@ -51,6 +65,10 @@ class Building : public BuildableKind<Building> {
     v("ObjectName", ObjectName);
     v("Loaded", Loaded);
   }
+
+ private:
+  friend class ProductionClock<Building>;
+  engine::TimeSpan TimeLeftAtLastTick() const override;
 };
 
 }  // namespace farm

@@ -1,6 +1,5 @@
 // The countdown rules that crops, buildings and animals share: when a timer counts as run out,
-// and how the time left is kept as a date after the zero date; and the production clock of
-// buildings and animals, run on each kind's own fields.
+// and how the time left is kept as a date after the zero date.
 #pragma once
 
 #include "engine/time/DateTime.hpp"
@@ -23,27 +22,9 @@ inline void RefreshTimeLeft(engine::DateTime end, engine::DateTime now,
   timeLeftTS = left;
 }
 
-// First frame of a building or animal: a new one produces from now for its BuildingTimeSec;
-// one restored from the save document keeps its saved times.
-template <class Kind>
-void StartProduction(Kind& kind, engine::DateTime now) {
-  if (!kind.Loaded) {
-    kind.BuildedTime = now;
-    kind.EndTime = kind.BuildedTime + engine::TimeSpan::FromSeconds(kind.BuildingTimeSec);
-  }
-  kind.UpdateTime();
-}
-
-// Frame tick of a building or animal. It sees the time left of the last refresh, so it turns
-// ready one frame after the refresh that found the timer run out, and then stays ready with
-// its timer no longer refreshed.
-template <class Kind>
-void TickProduction(Kind& kind) {
-  if (!HasRunOut(kind.TimeLeftTS)) {
-    kind.UpdateTime();
-  } else if (!kind.Ready()) {
-    kind.set_Ready(true);
-  }
-}
+// A sleeping timer wakes this long before it runs out and ticks the last stretch frame by frame,
+// so that it turns ready on the very frame its rules say; the margin over 0.1 s keeps rounding
+// out of the question.
+inline constexpr engine::TimeSpan kRunOutWatch(101 * engine::TimeSpan::kTicksPerMillisecond);
 
 }  // namespace farm

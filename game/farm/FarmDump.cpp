@@ -5,7 +5,9 @@
 #include "engine/input/StateDump.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "game/farm/Animal.hpp"
 #include "game/farm/BuildableObject.hpp"
+#include "game/farm/Building.hpp"
 #include "game/farm/Cell.hpp"
 #include "game/farm/Plant.hpp"
 #include "game/farm/PlantBase.hpp"
@@ -65,6 +67,7 @@ void AddBuildableFields(const Buildable& b, nlohmann::json& entry) {
   if (const engine::SpriteRenderer* sr = b.spriteRenderer()) {
     const engine::Color c = sr->color();
     entry["tint"] = {c.r, c.g, c.b, c.a};
+    entry["sortingOrder"] = sr->sortingOrder();
   }
   if (const auto* plant = dynamic_cast<const Plant*>(&b)) {
     entry["stage"] = StageText(*plant);
@@ -73,6 +76,18 @@ void AddBuildableFields(const Buildable& b, nlohmann::json& entry) {
   }
   if (const auto* bed = dynamic_cast<const PlantBase*>(&b)) {
     entry["crop"] = PathOf(bed->OccupedBy.get());
+  }
+  // A production's start and end, in seconds from the zero date, to compare across dumps.
+  const auto seconds = [](engine::DateTime t) {
+    return static_cast<double>(t.Ticks()) / engine::TimeSpan::kTicksPerSecond;
+  };
+  if (const auto* building = dynamic_cast<const Building*>(&b)) {
+    entry["BuildedTime"] = seconds(building->BuildedTime);
+    entry["EndTime"] = seconds(building->EndTime);
+  }
+  if (const auto* animal = dynamic_cast<const Animal*>(&b)) {
+    entry["BuildedTime"] = seconds(animal->BuildedTime);
+    entry["EndTime"] = seconds(animal->EndTime);
   }
 }
 

@@ -1,6 +1,7 @@
-// A time a crop's clock reads: its end, sprout, mature or dry time. A crop sleeps between the
-// moments its clock can change anything; writing one of its times wakes it first, so the change
-// shows on the next frame as if the crop had looked at its times every frame.
+// A time a timer reads: a crop's end, sprout, mature or dry time, a building's or an animal's
+// end time. Its owner sleeps between the moments its clock can change anything; writing one of
+// its times wakes it first, so the change shows on the next frame as if the owner had looked at
+// its times every frame.
 #pragma once
 
 #include "engine/scene/Component.hpp"
@@ -9,6 +10,8 @@
 namespace farm {
 
 class Plant;
+template <class Kind>
+class ProductionClock;
 
 class GrowthTime : public engine::DateTime {
  public:
@@ -26,6 +29,8 @@ class GrowthTime : public engine::DateTime {
 
  private:
   friend class Plant;
+  template <class Kind>
+  friend class ProductionClock;
   engine::Component* sleeper_ = nullptr;
 };
 

@@ -6,25 +6,6 @@
 
 namespace farm {
 
-namespace {
-
-// The last stretch before a timer runs out (0.1 s left) is ticked frame by frame, so the crop
-// turns ready on the very frame its rules say; the margin keeps rounding out of the question.
-constexpr engine::TimeSpan kRunOutWatch(101 * engine::TimeSpan::kTicksPerMillisecond);
-
-}  // namespace
-
-TimeLeftSpan::operator engine::TimeSpan() const {
-  return sleeper_ != nullptr ? sleeper_->TimeLeftAtLastTick() : value_;
-}
-
-TimeLeftDate::operator engine::DateTime() const {
-  if (sleeper_ == nullptr) return value_;
-  // As RefreshTimeLeft keeps it: an overdue timer keeps its date.
-  const engine::TimeSpan left = sleeper_->TimeLeftAtLastTick();
-  return left >= engine::TimeSpan() ? engine::DateTime::MinValue() + left : value_;
-}
-
 const std::string& TimeLeftText::str() const {
   engine::DateTime left = left_;
   const engine::Culture* culture = culture_;

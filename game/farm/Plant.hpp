@@ -16,7 +16,7 @@ namespace farm {
 
 class PlantBase;
 
-class Plant final : public BuildableKind<Plant> {
+class Plant final : public BuildableKind<Plant>, public TimeLeftSource {
  public:
   static constexpr const char* kTypeName = "Plant";
 
@@ -118,8 +118,6 @@ class Plant final : public BuildableKind<Plant> {
   }
 
  private:
-  friend class TimeLeftSpan;
-  friend class TimeLeftDate;
   // The same, at a `now` the frame tick reads once.
   void UpdateTime(engine::DateTime now);
   void ChangeSprite(engine::DateTime now);
@@ -127,7 +125,7 @@ class Plant final : public BuildableKind<Plant> {
   void SleepTillNextChange(engine::DateTime now);
   void FollowWhileAsleep(bool time_left);
   // EndTime minus the clock at the scene's last frame tick, for the time left of a sleeping crop.
-  engine::TimeSpan TimeLeftAtLastTick() const;
+  engine::TimeSpan TimeLeftAtLastTick() const override;
 };
 
 }  // namespace farm

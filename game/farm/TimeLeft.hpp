@@ -1,9 +1,10 @@
-// The time left of a crop in its three forms: a duration, the zero date plus it, and its text.
-// While the crop sleeps between the moments its clock can change anything, its time left still
-// follows the clock: read then, each form is worked out from the end time and the scene's last
-// frame tick, as the crop's own refresh at that tick would have left it. Otherwise each form
-// holds what the crop's last refresh left. The text is formatted only when it is read and its
-// whole second or the culture changed. Only the crop writes them.
+// The time left of a crop, a building or an animal in its forms: a duration, the zero date plus
+// it, and (for a crop) its text. While the object sleeps between the moments its clock can
+// change anything, its time left still follows the clock: read then, each form is worked out
+// from the end time and the scene's last frame tick, as the object's own refresh at that tick
+// would have left it. Otherwise each form holds what the last refresh left. The text is
+// formatted only when it is read and its whole second or the culture changed. Only the object
+// whose timer it is writes them.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,19 @@ class Culture;
 namespace farm {
 
 class Plant;
+template <class Kind>
+class ProductionClock;
+
+// What a sleeping timer's time left is worked out from.
+class TimeLeftSource {
+ public:
+  // The end time minus the clock at the scene's last frame tick (as the timer's own turn in that
+  // tick saw it).
+  virtual engine::TimeSpan TimeLeftAtLastTick() const = 0;
+
+ protected:
+  ~TimeLeftSource() = default;
+};
 
 class TimeLeftSpan {
  public:
@@ -30,8 +44,10 @@ class TimeLeftSpan {
 
  private:
   friend class Plant;
+  template <class Kind>
+  friend class ProductionClock;
   engine::TimeSpan value_;
-  const Plant* sleeper_ = nullptr;
+  const TimeLeftSource* sleeper_ = nullptr;
 };
 
 class TimeLeftDate {
@@ -43,8 +59,10 @@ class TimeLeftDate {
 
  private:
   friend class Plant;
+  template <class Kind>
+  friend class ProductionClock;
   engine::DateTime value_;
-  const Plant* sleeper_ = nullptr;
+  const TimeLeftSource* sleeper_ = nullptr;
 };
 
 class TimeLeftText {

@@ -37,6 +37,16 @@ void ItemGrid::FitRows(std::int32_t cells) {
                      static_cast<float>(std::max<std::int32_t>(rows - 1, 0)) * spacing.y;
 }
 
+std::int32_t ItemGrid::CountStaying() const {
+  std::int32_t staying = 0;
+  for (const auto& child : object().children()) staying += Stays(*child) ? 1 : 0;
+  return staying;
+}
+
+void ItemGrid::Remember(std::int32_t staying) {
+  count_ = {true, object().childrenVersion(), object().children().size(), staying};
+}
+
 void ItemGrid::Relayout() {
   std::int32_t slot = 0;
   for (const auto& child : object().children()) {
@@ -45,6 +55,7 @@ void ItemGrid::Relayout() {
     ++slot;
   }
   FitRows(slot);
+  Remember(slot);
 }
 
 void ItemGrid::CloseGapOf(const engine::SceneObject& gone) {
@@ -60,22 +71,27 @@ void ItemGrid::CloseGapOf(const engine::SceneObject& gone) {
     ++slot;
   }
   FitRows(slot);
+  // `gone` is still a child until the end of the frame: counted again when next asked.
+  count_.valid = false;
 }
 
 void ItemGrid::PlaceLast() {
   const auto& children = object().children();
   if (children.empty()) return;
   engine::SceneObject& last = *children.back();
-  std::int32_t before = 0;
-  for (const auto& child : children) {
-    if (child.get() != &last && Stays(*child)) ++before;
-  }
+  // Since the last count only this child joined (one change, one more child): the others
+  // stand as they were counted, so a full container takes a cell without a walk over it.
+  const bool only_joined = count_.valid && count_.version + 1 == object().childrenVersion() &&
+                           count_.children + 1 == children.size();
+  const std::int32_t before = only_joined ? count_.staying : CountStaying() - (Stays(last) ? 1 : 0);
   if (!Stays(last)) {
     FitRows(before);
+    Remember(before);
     return;
   }
   Place(last, before);
   FitRows(before + 1);
+  Remember(before + 1);
 }
 
 }  // namespace farm

@@ -38,6 +38,18 @@ class ItemGrid : public engine::ComponentOf<ItemGrid> {
  private:
   void Place(engine::SceneObject& child, std::int32_t slot);
   void FitRows(std::int32_t cells);
+  std::int32_t CountStaying() const;
+  void Remember(std::int32_t staying);
+
+  // The children that stay, as counted last, and the container's children as they were then:
+  // a cell added after them needs no second count.
+  struct Count {
+    bool valid = false;
+    std::uint64_t version = 0;
+    std::size_t children = 0;
+    std::int32_t staying = 0;
+  };
+  Count count_;
 };
 
 }  // namespace farm

@@ -39,6 +39,15 @@ constexpr const char* kWriteDataPath = "/api/user_storage/write_data";
 // What the service may hold under the key instead of a document: the game starts fresh.
 constexpr std::string_view kNoGameYet = "json ready";
 
+// The template a record sells, carrying the record as the shop's buttons make it carry it, so
+// that an object rebuilt from it knows its record (the next save names it) even in a session
+// whose shop was never opened.
+Buildable* TemplateOf(const BuildableObject& record) {
+  Buildable* b = record.objectTemplate.get();
+  if (b != nullptr) b->buildableObject = &record;
+  return b;
+}
+
 // Values the game never writes and could not hold are unreadable like a value that does not
 // parse. No plot reaches this far from its centre, and far beyond it positions lose the
 // precision that placement and drawing need (infinities break both).
@@ -482,7 +491,7 @@ std::string SaveManager::RestoreRecordElement(const pugi::xml_node& element) {
   if (!read.error().empty()) return read.error();
   const BuildableObject* record = FindRecord(record_name);
   if (record == nullptr) return std::string("no record \"") + record_name + "\"";
-  Buildable* b = record->objectTemplate.get();
+  Buildable* b = TemplateOf(*record);
   if (b == nullptr) return std::string("record \"") + record_name + "\" has no template";
   BuildingManager* manager = BuildingManager::instance.get();
   if (manager == nullptr) return "no placement controller in the scene";
@@ -534,6 +543,9 @@ std::string SaveManager::RestoreTask(const pugi::xml_node& element) {
   QuestManager* quests = QuestManager::qm;
   if (quests == nullptr) return "no task list in the scene";
   if (kind != "CollectPlant") return "not a collect task: \"" + kind + "\"";
+  if (!quests->RoomForSavedTask()) {
+    return "the task list already holds its " + std::to_string(quests->MaxTasks) + " tasks";
+  }
   const FarmTask* last = quests->tasks.empty() ? nullptr : quests->tasks.back().get();
   quests->Load(element);
   const FarmTask* now = quests->tasks.empty() ? nullptr : quests->tasks.back().get();
@@ -550,12 +562,11 @@ std::string SaveManager::RestoreAnimal(const pugi::xml_node& element) {
   const engine::DateTime end = read.CultureTime("EndTime");
   if (!read.error().empty()) return read.error();
   const BuildableObject* record = FindRecord(record_name);
-  if (record == nullptr || record->objectTemplate == nullptr)
-    return std::string("no record \"") + record_name + "\"";
+  Buildable* b = record != nullptr ? TemplateOf(*record) : nullptr;
+  if (b == nullptr) return std::string("no record \"") + record_name + "\"";
   BuildingManager* manager = BuildingManager::instance.get();
   if (manager == nullptr) return "no placement controller in the scene";
-  if (!manager->BuildAnimal(*record->objectTemplate, pos, built, end, rotated))
-    return "the animal could not be placed";
+  if (!manager->BuildAnimal(*b, pos, built, end, rotated)) return "the animal could not be placed";
   return "";
 }
 
@@ -565,13 +576,13 @@ std::string SaveManager::RestorePlain(const pugi::xml_node& element) {
   const engine::Vec2 pos = read.Point("X", "Y");
   if (!read.error().empty()) return read.error();
   const BuildableObject* record = FindRecord(record_name);
-  if (record == nullptr || record->objectTemplate == nullptr)
-    return std::string("no record \"") + record_name + "\"";
-  if (record->objectTemplate->type() != Buildable::Type::Decoration)
+  Buildable* b = record != nullptr ? TemplateOf(*record) : nullptr;
+  if (b == nullptr) return std::string("no record \"") + record_name + "\"";
+  if (b->type() != Buildable::Type::Decoration)
     return std::string("record \"") + record_name + "\" is not a decoration or a tree";
   BuildingManager* manager = BuildingManager::instance.get();
   if (manager == nullptr) return "no placement controller in the scene";
-  if (!manager->Build(*record->objectTemplate, pos)) return "the object could not be placed";
+  if (!manager->Build(*b, pos)) return "the object could not be placed";
   return "";
 }
 

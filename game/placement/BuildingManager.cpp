@@ -93,6 +93,7 @@ Buildable* BuildingManager::Build(Buildable& obj) {
     isPlant = true;
   }
   if (ConfirmBuildLerper) ConfirmBuildLerper->SetTarget(&made.transform());
+  if (!isPlant) Lift(*building);
   SetEnabled(true);
   return building;
 }
@@ -102,6 +103,7 @@ void BuildingManager::MoveBuildable(Buildable& buildable) {
   CurrBuilding = engine::Ref<Buildable>(&buildable);
   if (ConfirmBuildLerper) ConfirmBuildLerper->SetTarget(&buildable.transform());
   buildable.Move();
+  Lift(buildable);
   SetEnabled(true);
   onMoveStarted.Raise(&buildable);
 }
@@ -222,7 +224,21 @@ void BuildingManager::CancelBuild() {
   EventsManager::OnCancelBuild(Price, Cryst);
 }
 
+void BuildingManager::Lift(Buildable& buildable) {
+  engine::SpriteRenderer* renderer = buildable.spriteRenderer();
+  if (renderer == nullptr) return;
+  lifted_ = engine::Ref<engine::SpriteRenderer>(renderer);
+  lifted_order_ = renderer->sortingOrder();
+  renderer->SetSortingOrder(kDraggedSortingOrder);
+}
+
+void BuildingManager::PutDown() {
+  if (engine::SpriteRenderer* renderer = lifted_.get()) renderer->SetSortingOrder(lifted_order_);
+  lifted_ = nullptr;
+}
+
 void BuildingManager::NullAll() {
+  PutDown();
   isPlant = false;
   isAnimal = false;
   Moving = false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Transform.hpp"
@@ -116,7 +117,15 @@ class BuildingManager : public engine::ComponentOf<BuildingManager> {
   void ShowRotate(bool shown);
   void CloseCancel();
   bool PointerWorldPoint(engine::Vec2& point) const;
+  // The object being placed or moved is drawn above everything of the plot (scenery, ready
+  // marks) until it is put down again, with the order it had.
+  void Lift(Buildable& buildable);
+  void PutDown();
 
+  static constexpr std::int32_t kDraggedSortingOrder = 50;
+
+  engine::Ref<engine::SpriteRenderer> lifted_;
+  std::int32_t lifted_order_ = 0;
   engine::Ref<Buildable> CurrBuilding;
   engine::Ref<Buildable> SelectedBuildable;
   engine::Ref<PlantBase> SelectedPlantBase;

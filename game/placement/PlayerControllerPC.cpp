@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/input/Pointer.hpp"
+#include "engine/platform/Preferences.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/core/EventsManager.hpp"
 #include "game/placement/Raycaster.hpp"
@@ -11,6 +12,19 @@
 namespace farm {
 
 engine::Ref<PlayerControllerPC> PlayerControllerPC::pc;
+
+namespace {
+
+// The zoom is kept in thousandths, so the preferences file holds no locale-dependent number.
+constexpr float kZoomUnit = 1000;
+// Closer together than this (pixels), two fingers measure no distance worth zooming by.
+constexpr float kLeastPinch = 8;
+
+float Distance(engine::Vec2 a, engine::Vec2 b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+}  // namespace
 
 void PlayerControllerPC::OnCreate() {
   pc = engine::Ref<PlayerControllerPC>(this);
@@ -26,6 +40,16 @@ void PlayerControllerPC::OnFirstFrame() {
   targetPosX = here.x;
   targetPosY = here.y;
   can_control_ = true;
+  if (!plot || !cam_) return;
+  LoadZoom();
+  ApplyZoom();
+  // The game starts over the middle of the plot, the whole of it in view at the first zoom.
+  const FitView fit = WholePlotView();
+  const engine::Vec2 middle = zoom_ <= 1 ? fit.centre : plotBox().centre();
+  targetPosX = middle.x;
+  targetPosY = middle.y;
+  ClampTarget();
+  transform().SetPosition({targetPosX, targetPosY, here.z});
 }
 
 const engine::Pointer* PlayerControllerPC::pointer() const {
@@ -39,6 +63,8 @@ engine::Vec2 PlayerControllerPC::PointerWorldPoint() const {
 void PlayerControllerPC::OnFrame() {
   const engine::Pointer* input = pointer();
   if (input == nullptr || !cam_) return;
+  // The screen may have turned or the plot grown since the last frame.
+  ApplyZoom();
 
   bool armed_now = false;
   if (input->WentDown()) {
@@ -50,7 +76,11 @@ void PlayerControllerPC::OnFrame() {
       startPos = PointerWorldPoint();
     }
   }
-  if (!armed_now && input->Held() && DoMove) Move();
+  const bool pinching = Pinch(*input);
+  if (!armed_now && !pinching && input->Held() && DoMove) Move();
+  if (input->Wheel() != 0 && can_control_ && plot) {
+    ZoomAbout(zoom_ * std::pow(wheelFactor, input->Wheel()), input->ScreenPosition());
+  }
   if (input->WentUp()) {
     moving_ = false;
     DoMove = false;
@@ -61,6 +91,46 @@ void PlayerControllerPC::OnFrame() {
   position.x = engine::Lerp(position.x, targetPosX, t);
   position.y = engine::Lerp(position.y, targetPosY, t);
   transform().SetPosition(position);
+}
+
+bool PlayerControllerPC::Pinch(const engine::Pointer& input) {
+  if (!input.SecondHeld() || !plot || !can_control_) {
+    if (pinching_) SaveZoom();
+    pinching_ = false;
+    return false;
+  }
+  const engine::Vec2 a = input.ScreenPosition();
+  const engine::Vec2 b = input.SecondPosition();
+  const float distance = Distance(a, b);
+  const engine::Vec2 centre{(a.x + b.x) / 2, (a.y + b.y) / 2};
+  if (!pinching_) {
+    pinching_ = true;
+    pinch_distance_ = std::max(distance, kLeastPinch);
+    pinch_zoom_ = zoom_;
+    // The first finger pans no more for the rest of this press, and what it pressed is let
+    // go as at the start of a pan (the ring closes, a hold stops).
+    DoMove = false;
+    if (!moving_) {
+      moving_ = true;
+      EventsManager::OnCameraMove();
+    }
+    return true;
+  }
+  const float value = pinch_zoom_ * std::max(distance, kLeastPinch) / pinch_distance_;
+  const float before = zoom_;
+  const engine::Vec3 was = transform().position();
+  engine::Vec2 grabbed = cam_->ScreenToWorld(centre);
+  zoom_ = std::clamp(value, 1.0f, maxZoom());
+  ApplyZoom();
+  // The plot point between the fingers stays between them.
+  const engine::Vec2 now_under = cam_->ScreenToWorld(centre);
+  if (zoom_ != before || now_under.x != grabbed.x || now_under.y != grabbed.y) {
+    targetPosX = was.x + grabbed.x - now_under.x;
+    targetPosY = was.y + grabbed.y - now_under.y;
+    ClampTarget();
+    transform().SetPosition({targetPosX, targetPosY, was.z});
+  }
+  return true;
 }
 
 void PlayerControllerPC::Move() {
@@ -81,6 +151,107 @@ void PlayerControllerPC::Move() {
 bool PlayerControllerPC::CheckMovement() const {
   // The sum of both differences, not the distance: a drag along x = -y never counts.
   return std::fabs((curPos.x - startPos.x) + (curPos.y - startPos.y)) > MaxTriggeredMove;
+}
+
+// ---- Zoom.
+
+PlotBox PlayerControllerPC::plotBox() const {
+  const engine::Collider* outline = plot.get();
+  if (outline == nullptr) return {};
+  const engine::Vec3 at = outline->transform().position();
+  const engine::Vec3 scale = outline->transform().lossyScale();
+  std::vector<engine::Vec2> corners = outline->points;
+  if (corners.empty()) {
+    const engine::Vec2 h{outline->size.x / 2, outline->size.y / 2};
+    corners = {{-h.x, -h.y}, {h.x, h.y}};
+  }
+  PlotBox box{1e30f, 1e30f, -1e30f, -1e30f};
+  for (const engine::Vec2 p : corners) {
+    const float x = at.x + (p.x + outline->offset.x) * scale.x;
+    const float y = at.y + (p.y + outline->offset.y) * scale.y;
+    box = {std::min(box.minX, x), std::min(box.minY, y), std::max(box.maxX, x),
+           std::max(box.maxY, y)};
+  }
+  return box;
+}
+
+FitView PlayerControllerPC::WholePlotView() const {
+  ScreenBands bands;
+  bands.size = cam_->screenSize();
+  const engine::Canvas* canvas = interfaceCanvas.get();
+  const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+  bands.top = keepClearTop * scale;
+  bands.bottom = keepClearBottom * scale;
+  bands.side = keepClearSide * scale;
+  return FitWholePlot(plotBox(), bands);
+}
+
+float PlayerControllerPC::maxZoom() const {
+  if (!plot || !cam_) return 1;
+  const float nearest = NearestOrthographicSize(cam_->screenSize(), tileSize);
+  return std::max(1.0f, WholePlotView().orthographicSize / nearest);
+}
+
+void PlayerControllerPC::ApplyZoom() {
+  if (!plot || !cam_) return;
+  zoom_ = std::clamp(zoom_, 1.0f, maxZoom());
+  const float size = WholePlotView().orthographicSize / zoom_;
+  cam_->orthographicSize = size;
+  const PlotBox bounds = PanBounds(plotBox(), size, cam_->screenSize());
+  minPosX = bounds.minX;
+  maxPosX = bounds.maxX;
+  minPosY = bounds.minY;
+  maxPosY = bounds.maxY;
+  ClampTarget();
+}
+
+void PlayerControllerPC::ClampTarget() {
+  targetPosX = std::clamp(targetPosX, minPosX, maxPosX);
+  targetPosY = std::clamp(targetPosY, minPosY, maxPosY);
+}
+
+PlotBox PlayerControllerPC::panBounds() const {
+  return {minPosX, minPosY, maxPosX, maxPosY};
+}
+
+void PlayerControllerPC::ZoomAbout(float value, engine::Vec2 screen) {
+  if (!plot || !cam_) return;
+  const engine::Vec3 was = transform().position();
+  const engine::Vec2 grabbed = cam_->ScreenToWorld(screen);
+  zoom_ = std::clamp(value, 1.0f, maxZoom());
+  ApplyZoom();
+  const engine::Vec2 now_under = cam_->ScreenToWorld(screen);
+  targetPosX = was.x + grabbed.x - now_under.x;
+  targetPosY = was.y + grabbed.y - now_under.y;
+  ClampTarget();
+  transform().SetPosition({targetPosX, targetPosY, was.z});
+  SaveZoom();
+}
+
+void PlayerControllerPC::ResetZoom() {
+  if (!plot || !cam_) return;
+  zoom_ = 1;
+  ApplyZoom();
+  const FitView fit = WholePlotView();
+  targetPosX = fit.centre.x;
+  targetPosY = fit.centre.y;
+  ClampTarget();
+  transform().SetPosition({targetPosX, targetPosY, transform().position().z});
+  SaveZoom();
+}
+
+void PlayerControllerPC::SaveZoom() const {
+  if (engine::Preferences* prefs = scene().Service<engine::Preferences>()) {
+    prefs->SetInt(kZoomKey, static_cast<int>(std::lround(zoom_ * kZoomUnit)));
+  }
+}
+
+void PlayerControllerPC::LoadZoom() {
+  const engine::Preferences* prefs = scene().Service<engine::Preferences>();
+  if (prefs == nullptr || !prefs->HasKey(kZoomKey)) return;
+  const int kept = prefs->GetInt(kZoomKey, static_cast<int>(kZoomUnit));
+  // A value out of range (an older screen, an edited file) is brought within bounds later.
+  zoom_ = kept > 0 ? static_cast<float>(kept) / kZoomUnit : 1.0f;
 }
 
 }  // namespace farm

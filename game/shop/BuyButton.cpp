@@ -6,6 +6,7 @@
 #include "game/core/PublicVariables.hpp"
 #include "game/farm/Buildable.hpp"
 #include "game/farm/BuildableObject.hpp"
+#include "game/progression/Notification.hpp"
 #include "game/ui/ClickWiring.hpp"
 
 namespace farm {
@@ -14,6 +15,7 @@ namespace {
 
 const engine::Color kCrystalPriceColor{0, 1, 1, 1};
 const engine::Color kMoneyPriceColor{1, 0.92f, 0.016f, 1};
+const engine::Color kLockedNoticeColor{1.0f, 0.85f, 0.3f, 1.0f};
 
 std::string ReplaceFirst(std::string text, const std::string& what, const std::string& with) {
   const std::size_t at = text.find(what);
@@ -43,6 +45,15 @@ void BuyButton::SetData(std::int32_t Price, bool CrystalPrice, std::int32_t Prof
 void BuyButton::Initalize() {
   button = engine::Ref<engine::Button>(object().GetComponent<engine::Button>());
   WireClick(button.get(), *this, &BuyButton::Buy);
+  // A locked card is greyed; pressed, it says from which level it can be bought.
+  if (engine::Button* own = button.get()) {
+    own->AddRefusedClick([self = engine::Ref<BuyButton>(this)] {
+      if (const BuyButton* card = self.get()) {
+        Notification::AddNotification("Доступно с " + std::to_string(card->MinLevel()) + " уровня",
+                                      kLockedNoticeColor);
+      }
+    });
+  }
   if (engine::Text* text = priceText()) text->text = std::to_string(price());
   if (engine::Text* text = minLvlText()) {
     text->text = ReplaceFirst("Доступно с \n {0} уровня", "{0}", std::to_string(MinLevel()));

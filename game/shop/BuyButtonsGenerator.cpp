@@ -11,13 +11,20 @@ void BuyButtonsGenerator::OnCreate() {
   tr_ = engine::Ref<engine::Transform>(&transform());
 }
 
+int BuyButtonsGenerator::FittingColumns(float cell_width) const {
+  const auto* own = object().GetComponent<engine::RectTransform>();
+  if (own == nullptr || cell_width + Spacing.x <= 0) return 1;
+  const float room = own->sizeDelta.x - 2 * Padding.x + Spacing.x;
+  return std::max(1, static_cast<int>(room / (cell_width + Spacing.x)));
+}
+
 void BuyButtonsGenerator::OnFirstFrame() {
   const BuyButton* model = buyButton.get();
   engine::Transform* parent = tr_.get();
   if (buildableObjects.size() == 0 || model == nullptr || parent == nullptr) return;
   const auto* model_rect = model->object().GetComponent<engine::RectTransform>();
   const engine::Vec2 cell = model_rect != nullptr ? model_rect->sizeDelta : engine::Vec2{};
-  const int columns = std::max(1, Columns);
+  const int columns = Columns > 0 ? Columns : FittingColumns(cell.x);
 
   int index = 0;
   for (const ShopEntry& item : buildableObjects) {

@@ -31,7 +31,8 @@ class BuyButtonsGenerator : public engine::ComponentOf<BuyButtonsGenerator> {
   engine::Ref<BuyButton> buyButton;
   engine::RecordList<ShopEntry> buildableObjects;
   // Layout of the buttons, in reference pixels: buttons per row, the gap between them and
-  // the margin around them.
+  // the margin around them. No more than 0 columns: as many as the panel's width holds when
+  // the buttons are made (so an upright phone gets fewer per row).
   std::int32_t Columns = 4;
   engine::Vec2 Spacing{16, 16};
   engine::Vec2 Padding{16, 16};
@@ -51,6 +52,8 @@ class BuyButtonsGenerator : public engine::ComponentOf<BuyButtonsGenerator> {
   }
 
  private:
+  int FittingColumns(float cell_width) const;
+
   engine::Ref<engine::Transform> tr_;
 };
 

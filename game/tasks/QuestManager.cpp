@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/platform/HttpClient.hpp"
+#include "engine/platform/Log.hpp"
 #include "engine/platform/Preferences.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -164,6 +165,18 @@ void QuestManager::GetElement(pugi::xml_node parent) const {
   }
 }
 
+CollectPlants* QuestManager::FreshTask() const {
+  for (auto it = tasks.rbegin(); it != tasks.rend(); ++it) {
+    auto* fresh = dynamic_cast<CollectPlants*>(it->get());
+    if (fresh != nullptr && !fresh->Loaded() && fresh->Collected == 0) return fresh;
+  }
+  return nullptr;
+}
+
+bool QuestManager::RoomForSavedTask() const {
+  return static_cast<std::int32_t>(tasks.size()) < MaxTasks || FreshTask() != nullptr;
+}
+
 void QuestManager::Load(const pugi::xml_node& element) {
   if (std::string(element.attribute("Name").as_string()) != CollectPlants::kElementName) return;
   const std::string plant = element.attribute("PlantName").as_string();
@@ -171,14 +184,14 @@ void QuestManager::Load(const pugi::xml_node& element) {
   if (FindPlantTemplate(IDManager::allObjects, plant) == nullptr || !TaskTemplate) return;
   if (static_cast<std::int32_t>(tasks.size()) >= MaxTasks) {
     // Make room: the newest fresh task that nobody has worked on yet.
-    for (auto it = tasks.rbegin(); it != tasks.rend(); ++it) {
-      auto* fresh = dynamic_cast<CollectPlants*>(it->get());
-      if (fresh != nullptr && !fresh->Loaded() && fresh->Collected == 0) {
-        RemoveFromList(*fresh);
-        scene().Destroy(fresh->object());
-        break;
-      }
+    CollectPlants* fresh = FreshTask();
+    if (fresh == nullptr) {
+      engine::Log::Line("Tasks: the list holds its " + std::to_string(MaxTasks) +
+                        " tasks, a saved task for " + plant + " is skipped");
+      return;
     }
+    RemoveFromList(*fresh);
+    scene().Destroy(fresh->object());
   }
   engine::SceneObject* parent = SpawnP ? &SpawnP->object() : nullptr;
   engine::SceneObject& row = scene().Copy(*TaskTemplate, parent);

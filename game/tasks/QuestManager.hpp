@@ -24,6 +24,7 @@ class SceneObject;
 
 namespace farm {
 
+class CollectPlants;
 class Item;
 
 class QuestManager : public engine::ComponentOf<QuestManager> {
@@ -62,8 +63,11 @@ class QuestManager : public engine::ComponentOf<QuestManager> {
   void GetElement(pugi::xml_node parent) const;
   // Rebuilds a saved "Task" element whose "Name" is "CollectPlant"; others are ignored. A
   // restored task takes the place of a fresh, untouched one when the list is full, so a
-  // restart never piles tasks up.
+  // restart never piles tasks up; with no such task left it is skipped, with a log line.
   void Load(const pugi::xml_node& element);
+  // Whether Load has a place for one more saved task (below MaxTasks, or a fresh, untouched
+  // task to give way).
+  bool RoomForSavedTask() const;
   // Forgets an ended task and destroys its row (a task that pays out comes here through
   // GetItemHandler; one without a prize calls it itself).
   void DropTask(FarmTask& task);
@@ -91,6 +95,8 @@ class QuestManager : public engine::ComponentOf<QuestManager> {
   engine::DateTime ServiceNow() const;
   void ScheduleNextTask();
   void RemoveFromList(FarmTask& task);
+  // The newest fresh task nobody has worked on yet, or none.
+  CollectPlants* FreshTask() const;
 
   engine::Random random_;
   // Service time minus the game's clock, measured at every time request.

@@ -18,6 +18,8 @@ class CommonAnimator : public engine::ComponentOf<CommonAnimator, Window> {
     anim = engine::Ref<engine::Animator>(value);
   }
 
+  bool OverTheFarm() const override { return false; }
+
   template <class V>
   void Fields(V& v) {
     v("anim", anim);

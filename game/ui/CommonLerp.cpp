@@ -35,7 +35,9 @@ engine::Vec3 CommonLerp::Goal(engine::Vec3 at) const {
   const auto keep = [](float v, float lo, float hi) {
     return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) / 2;
   };
-  const float top = screen.y + keepClearTop * canvas->scaleFactor();
+  const float band =
+      canvas->portrait() && keepClearTopUpright > 0 ? keepClearTopUpright : keepClearTop;
+  const float top = screen.y + band * canvas->scaleFactor();
   at.x = keep(at.x, screen.x + rect.w / 2, screen.right() - rect.w / 2);
   at.y = keep(at.y, top + rect.h / 2, screen.bottom() - rect.h / 2);
   return at;

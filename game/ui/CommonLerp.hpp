@@ -21,6 +21,8 @@ class CommonLerp : public engine::ComponentOf<CommonLerp> {
   // top (reference pixels, the HUD's), so a button following an object near an edge can
   // still be seen and pressed.
   float keepClearTop = 0;
+  // The band on a screen taller than wide, where the HUD takes two rows; 0 keeps keepClearTop.
+  float keepClearTopUpright = 0;
 
   // Follow `target` (none: stay where it is).
   void SetTarget(engine::Transform* target) { Target = engine::Ref<engine::Transform>(target); }
@@ -37,6 +39,7 @@ class CommonLerp : public engine::ComponentOf<CommonLerp> {
     v("Offset", Offset);
     v("Speed", Speed);
     v("keepClearTop", keepClearTop);
+    v("keepClearTopUpright", keepClearTopUpright);
     v("Target", Target);
     v("LerperTr", LerperTr);
   }

@@ -1,5 +1,7 @@
 #include "game/ui/DownButtonsPanel.hpp"
 
+#include <algorithm>
+
 #include "engine/scene/SceneObject.hpp"
 #include "game/core/EventsManager.hpp"
 #include "game/ui/ClickWiring.hpp"
@@ -11,6 +13,9 @@ void DownButtonsPanel::OnFirstFrame() {
   WireClick(CloseB.get(), *this, &DownButtonsPanel::Close);
   // Opening the shop folds the panel away.
   events_.Add(EventsManager::onOpenShop, this, &DownButtonsPanel::OnOpenShop);
+  events_.Add(EventsManager::OpenWindowHandler, this, &DownButtonsPanel::OnOpenWindow);
+  events_.Add(EventsManager::CloseWindowHandler, this, &DownButtonsPanel::OnCloseWindow);
+  if (openAtStart) Open();
 }
 
 void DownButtonsPanel::OnDestroyed() {
@@ -29,6 +34,37 @@ void DownButtonsPanel::Close() {
 
 void DownButtonsPanel::OnOpenShop() {
   Close();
+  HideOverWindows();
+}
+
+// Not even the button that unfolds the panel is live over a window.
+void DownButtonsPanel::HideOverWindows() {
+  if (!over_.empty() && OpenB) OpenB->object().SetActive(false);
+}
+
+bool DownButtonsPanel::FoldsFor(const Window* window) const {
+  return window != nullptr && window != this && window->OverTheFarm();
+}
+
+void DownButtonsPanel::OnOpenWindow(Window* window) {
+  if (!FoldsFor(window)) return;
+  std::erase_if(over_, [window](const engine::Ref<Window>& w) { return !w || w.get() == window; });
+  if (over_.empty()) reopen_ = Opened();
+  over_.emplace_back(window);
+  Close();
+  HideOverWindows();
+}
+
+void DownButtonsPanel::OnCloseWindow(Window* window) {
+  if (!FoldsFor(window)) return;
+  std::erase_if(over_, [window](const engine::Ref<Window>& w) { return !w || w.get() == window; });
+  if (!over_.empty()) return;
+  if (reopen_) {
+    reopen_ = false;
+    Open();
+  } else {
+    ShowButtons(true);
+  }
 }
 
 void DownButtonsPanel::ShowButtons(bool open_visible) {

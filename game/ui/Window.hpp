@@ -20,6 +20,10 @@ class Window : public engine::Component {
   // the window events still see the old Opened.
   virtual void Open();
   virtual void Close();
+  // Whether the window stands over the farm and takes the player away from the plot (the
+  // shop, the inventory, a dialog), rather than on it (the action ring, the placement's
+  // buttons) or beside it (the bottom buttons).
+  virtual bool OverTheFarm() const { return true; }
 
  protected:
   Window() = default;

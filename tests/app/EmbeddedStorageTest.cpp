@@ -43,6 +43,36 @@ TEST(EmbeddedStorage, TheGamesOwnServiceKeepsItsDatabaseInTheDataFolderAndTellsT
       "OK");
 }
 
+// A big farm's save passes the body limit a service facing the internet keeps (8 MiB): the
+// player's own service takes it, and the copy kept of a save that could not be rebuilt whole
+// beside it.
+TEST(EmbeddedStorage, TheGamesOwnServiceTakesASaveBeyondAPublicServicesLimitTwice) {
+  Folder folder;
+  std::string error;
+  auto storage = EmbeddedStorage::Start("", (folder.path / "data").string(), nullptr, error);
+  ASSERT_NE(storage, nullptr) << error;
+  std::string document = "<DATA>\n";
+  const std::string line =
+      "  <Plant BuildableObject=\"WheatEntry\" PlantedTime=\"14.05.2019 13:40:00\" X=\"-1.5\" />\n";
+  while (document.size() < 12 * 1024 * 1024) document += line;
+  document += "</DATA>\n";
+  const std::string api = storage->baseAddress() + "/api/user_storage/";
+  engine::HttpClient client;
+  const std::string token = client.PostForm(api + "new_user", {}).Body();
+  for (const char* key : {"Data", "DataKept"}) {
+    SCOPED_TRACE(key);
+    ASSERT_EQ(client.PostForm(api + "new_key", {{"token", token}, {"key", key}}).Body(), "OK");
+    const engine::HttpResult written =
+        client.PostForm(api + "write_data", {{"token", token}, {"key", key}, {"data", document}});
+    ASSERT_TRUE(written.Ok()) << written.Error();
+    EXPECT_NE(written.Body(), "666");
+    const engine::HttpResult read =
+        client.PostForm(api + "get_data", {{"token", token}, {"key", key}});
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    EXPECT_TRUE(read.Body() == document) << "read back " << read.Body().size() << " bytes";
+  }
+}
+
 TEST(EmbeddedStorage, ARemoteServiceIsUsedAsGiven) {
   Folder folder;
   std::string error;

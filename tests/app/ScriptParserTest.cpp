@@ -47,6 +47,25 @@ TEST(ScriptParser, EveryStepKind) {
   EXPECT_EQ(Describe(s[3]), "step 4 (tap)");
 }
 
+TEST(ScriptParser, PinchAndWheelStepsTakeTheirPointAndAmounts) {
+  const ParsedScript parsed = ParseScript(R"({"steps": [
+    {"do": "pinch", "at": [640, 360], "from": 100, "to": 300, "seconds": 0.5},
+    {"do": "wheel", "at": [10, 20], "steps": -2.5}]})");
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_EQ(parsed.script.steps.size(), 2u);
+  const ScriptStep& pinch = parsed.script.steps[0];
+  EXPECT_EQ(pinch.kind, Kind::Pinch);
+  EXPECT_EQ(pinch.point, (engine::Vec2{640, 360}));
+  EXPECT_EQ(pinch.from, 100);
+  EXPECT_EQ(pinch.to, 300);
+  EXPECT_EQ(pinch.seconds, 0.5);
+  const ScriptStep& wheel = parsed.script.steps[1];
+  EXPECT_EQ(wheel.kind, Kind::Wheel);
+  EXPECT_EQ(wheel.point, (engine::Vec2{10, 20}));
+  EXPECT_EQ(wheel.steps, -2.5);
+  EXPECT_EQ(Describe(wheel), "step 2 (wheel)");
+}
+
 TEST(ScriptParser, TheNetworkStepSaysWhatTheReachabilityQueryAnswers) {
   const ParsedScript parsed = ParseScript(
       R"({"steps": [{"do": "network", "reachable": false}, {"do": "network", "reachable": true}]})");
@@ -90,6 +109,13 @@ TEST(ScriptParser, BadScriptsSayWhatAndWhere) {
       {R"({"steps": [{"do": "hold", "target": "A"}]})", "step 1 (hold): missing \"seconds\""},
       {R"({"steps": [{"do": "hold", "seconds": 1}]})", "step 1 (hold): missing \"target\""},
       {R"({"steps": [{"do": "screenshot"}]})", "step 1 (screenshot): missing \"file\""},
+      {R"({"steps": [{"do": "pinch", "at": [1, 2], "from": 10, "to": 20}]})",
+       "step 1 (pinch): missing \"seconds\""},
+      {R"({"steps": [{"do": "pinch", "at": [1, 2], "from": 0, "to": 20, "seconds": 1}]})",
+       "step 1 (pinch): \"from\" must be a number >= 1"},
+      {R"({"steps": [{"do": "wheel", "at": [1, 2], "steps": 1000}]})",
+       "step 1 (wheel): \"steps\" must be a number of wheel steps from -100 to 100"},
+      {R"({"steps": [{"do": "wheel", "steps": 1}]})", "step 1 (wheel): missing \"at\""},
       {R"({"steps": [{"do": "network"}]})",
        "step 1 (network): \"reachable\" must be true or false"},
       {R"({"steps": [{"do": "network", "reachable": "no"}]})",

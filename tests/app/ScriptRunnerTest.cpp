@@ -1,5 +1,6 @@
 // The script runner frame by frame: what the pointer does in each frame for tap, hold, press,
-// move and release, the pause hook between frames, and a quit that ends the run there.
+// move, release, pinch and wheel, the pause hook between frames, and a quit that ends the run
+// there.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,8 +24,14 @@ class PointerLog : public engine::ComponentOf<PointerLog> {
     const engine::Pointer& p = *scene().Service<engine::Pointer>();
     const char* what = p.WentDown() ? "down" : p.WentUp() ? "up" : p.Held() ? "held" : "-";
     const engine::Vec2 at = p.ScreenPosition();
-    log->push_back(std::string(what) + " " + std::to_string(static_cast<int>(at.x)) + "," +
-                   std::to_string(static_cast<int>(at.y)));
+    std::string line = std::string(what) + " " + std::to_string(static_cast<int>(at.x)) + "," +
+                       std::to_string(static_cast<int>(at.y));
+    if (p.SecondHeld()) {
+      line += " and " + std::to_string(static_cast<int>(p.SecondPosition().x)) + "," +
+              std::to_string(static_cast<int>(p.SecondPosition().y));
+    }
+    if (p.Wheel() != 0) line += " wheel " + std::to_string(static_cast<int>(p.Wheel()));
+    log->push_back(line);
   }
   void OnPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
 };
@@ -62,6 +69,34 @@ TEST(ScriptRunner, PlaysEachStepInItsFrames) {
       "down 640,360", "held 640,360", "held 640,360", "held 640,360",
       "held 640,360", "held 640,360", "held 640,360", "up 640,360",
       "down 1,1",     "held 5,5",     "up 5,5",       "- 5,5"};
+  EXPECT_EQ(log, expected);
+}
+
+// Two fingers side by side about the point, their distance going from "from" to "to" over the
+// step's seconds, then both up; a wheel turn in one frame of its own.
+TEST(ScriptRunner, PinchesWithTwoFingersAndTurnsTheWheel) {
+  engine::Scene scene;
+  scene.AddService(std::make_unique<engine::Pointer>());
+  auto& pointer = scene.AddService(std::make_unique<engine::ScriptedPointerSource>());
+  std::vector<std::string> log;
+  scene.CreateObject("Log").AddComponent<PointerLog>().log = &log;
+  const ParsedScript parsed = ParseScript(R"({"steps": [
+    {"do": "pinch", "at": [500, 300], "from": 100, "to": 200, "seconds": 0.05},
+    {"do": "wheel", "at": [7, 8], "steps": 3}, {"do": "wait", "frames": 1}]})");
+  ASSERT_EQ(parsed.error, "");
+  ScriptRunner runner(parsed.script, scene, pointer, {},
+                      [](const std::filesystem::path&) { return std::string(); });
+  for (int frame = 0; frame < 20 && runner.BeforeFrame() == ScriptRunner::Status::Running;
+       ++frame) {
+    scene.RunFrame(1.0f / 60);
+  }
+  const std::vector<std::string> expected = {"down 450,300 and 550,300",
+                                             "held 433,300 and 566,300",
+                                             "held 416,300 and 583,300",
+                                             "held 400,300 and 600,300",
+                                             "up 400,300",
+                                             "- 7,8 wheel 3",
+                                             "- 7,8"};
   EXPECT_EQ(log, expected);
 }
 

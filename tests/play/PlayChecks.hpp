@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -53,6 +54,24 @@ inline ::testing::AssertionResult Near(const nlohmann::json& value,
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+// The paths of the objects that wear a ready mark in a dump (the mark is their child
+// "ReadyMark", listed while it shows).
+inline std::vector<std::string> ReadyMarked(const nlohmann::json& dump) {
+  const std::string mark = "/ReadyMark";
+  std::vector<std::string> marked;
+  for (const auto& o : dump["objects"]) {
+    const std::string path = o["path"];
+    if (path.size() > mark.size() &&
+        path.compare(path.size() - mark.size(), mark.size(), mark) == 0)
+      marked.push_back(path.substr(0, path.size() - mark.size()));
+  }
+  return marked;
+}
+
+inline bool Contains(const std::vector<std::string>& list, const std::string& what) {
+  return std::find(list.begin(), list.end(), what) != list.end();
 }
 
 inline const nlohmann::json kRed = {1.0, 0.0, 0.0, 1.0};

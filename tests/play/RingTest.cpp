@@ -90,7 +90,14 @@ TEST(Ring, PressesOnThePlotOpenItForWhatWasPressed) {
     EXPECT_LT(later["time"].get<std::string>(), ring["time"].get<std::string>());
   }
   {
-    SCOPED_TRACE("Delete removes the crop and leaves the bed free");
+    SCOPED_TRACE("Delete asks first, then Да removes the crop and leaves the bed free");
+    auto asks = Ring(run, "06_delete_asks.json");
+    ExpectFree(asks);
+    EXPECT_EQ(asks["deleteDialog"]["open"], true);
+    EXPECT_EQ(asks["deleteDialog"]["name"], "Пшеница");
+    EXPECT_EQ(asks["deleteDialog"]["object"], "Wheat");
+    EXPECT_FALSE(run.Object("06_delete_asks.json", "Wheat").is_null());
+    EXPECT_EQ(Ring(run, "06_crop_deleted.json")["deleteDialog"]["open"], false);
     EXPECT_TRUE(run.Object("06_crop_deleted.json", "Wheat").is_null());
     EXPECT_EQ(run.Object("06_crop_deleted.json", "Bed")["crop"], nullptr);
     ExpectFree(Ring(run, "06_crop_deleted.json"));

@@ -72,12 +72,15 @@ TEST_F(ShopCropRoad, TheShopOpensOnItsCropsWithLockedEntriesAndFollowsTheTabs) {
   // The window shows where the plot was.
   EXPECT_FALSE(Looks(Shot(*run, "01_plot.png").At(900, 130), kWindowCream));
   EXPECT_TRUE(Looks(Shot(*run, "02_shop.png").At(900, 130), kWindowCream));
-  // The open shop covers the controls of the screen's edges drawn below it, the task rows and
-  // the bottom row's buttons: its panel shows at their middle.
-  for (const char* path : {"TasksCanvas/TaskRows", "TasksCanvas/TasksOpenB",
-                           "InventoryCanvas/WarehouseB", "InventoryCanvas/InventoryB"}) {
+  // The open shop folds the bottom buttons and the task rows away, so none of them stays live
+  // over it, and its panel shows where they stood.
+  const nlohmann::json start = run->Dump("01_start.json");
+  for (const char* name : {"TaskRows", "TasksOpenB", "WarehouseB", "InventoryB", "ShopB"}) {
+    const std::string path = std::string("TasksCanvas/DownButtons/Row/") + name;
     SCOPED_TRACE(path);
-    const nlohmann::json rect = Widget(open, path)["rect"];
+    EXPECT_TRUE(Widget(open, path).is_null());
+    if (std::string(name) == "ShopB") continue;  // beside the shop's panel
+    const nlohmann::json rect = Widget(start, path)["rect"];
     ASSERT_TRUE(rect.is_array());
     const int x = static_cast<int>(rect[0].get<double>() + rect[2].get<double>() / 2);
     const int y = static_cast<int>(rect[1].get<double>() + rect[3].get<double>() / 2);

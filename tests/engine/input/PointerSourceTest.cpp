@@ -1,4 +1,5 @@
-// Pointer states per frame from the scripted source and from SDL events (mouse and touch).
+// Pointer states per frame from the scripted source and from SDL events (mouse, touch with a
+// second finger, and the wheel).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,12 +12,18 @@
 namespace engine {
 namespace {
 
-// "down", "held", "up" or "-" and the position, for one frame.
+std::string Point(Vec2 at) {
+  return std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y));
+}
+
+// "down", "held", "up" or "-" and the position, then a second finger and the wheel's turn
+// where there are, for one frame.
 std::string Describe(const Pointer& p) {
   std::string s = p.WentDown() ? "down" : p.WentUp() ? "up" : p.Held() ? "held" : "-";
-  const Vec2 at = p.ScreenPosition();
-  return s + " " + std::to_string(static_cast<int>(at.x)) + "," +
-         std::to_string(static_cast<int>(at.y));
+  s += " " + Point(p.ScreenPosition());
+  if (p.SecondHeld()) s += " and " + Point(p.SecondPosition());
+  if (p.Wheel() != 0) s += " wheel " + std::to_string(static_cast<int>(p.Wheel()));
+  return s;
 }
 
 template <class Source>
@@ -67,6 +74,14 @@ SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint3
   return e;
 }
 
+SDL_Event Wheel(float steps, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseY = steps;
+  e.wheel.direction = direction;
+  return e;
+}
+
 SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID touch = 1) {
   SDL_Event e{};
   e.type = type;
@@ -106,14 +121,26 @@ TEST(SdlPointer, MouseAndTouchTranslation) {
   Play("other buttons and mouse events made up from touches are ignored",
        {{{Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT)}, "- 0,0"},
         {{Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)}, "- 0,0"}});
-  Play("first finger only, normalised coordinates times the frame size",
-       {{{Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f)}, "down 640,180"},
-        {{Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f)},
-         "held 640,180"},
-        {{Finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f)}, "held 320,360"},
-        {{Finger(SDL_FINGERUP, 8, 0.8f, 0.8f)}, "held 320,360"},
-        {{Finger(SDL_FINGERUP, 7, 0.25f, 0.5f)}, "up 320,360"},
-        {{Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f)}, "down 128,72"}});
+  Play(
+      "the first finger is the pointer and a second one pinches beside it, normalised "
+      "coordinates times the frame size",
+      {{{Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f)}, "down 640,180"},
+       {{Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f)},
+        "held 640,180 and 1024,576"},
+       {{Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f), Finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f)},
+        "held 320,360 and 1024,576"},
+       {{Finger(SDL_FINGERUP, 8, 0.8f, 0.8f)}, "held 320,360"},
+       {{Finger(SDL_FINGERUP, 7, 0.25f, 0.5f)}, "up 320,360"},
+       {{Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f)}, "down 128,72"}});
+  Play("the first finger lifted first ends the pinch",
+       {{{Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 2, 0.75f, 0.5f)},
+         "down 640,360 and 960,360"},
+        {{Finger(SDL_FINGERUP, 1, 0.5f, 0.5f)}, "up 640,360"},
+        {{Finger(SDL_FINGERMOTION, 2, 0.25f, 0.5f)}, "- 640,360"}});
+  Play("the wheel's steps of a frame, away from the player positive",
+       {{{Wheel(1.0f), Wheel(1.0f)}, "- 0,0 wheel 2"},
+        {{}, "- 0,0"},
+        {{Wheel(1.0f, SDL_MOUSEWHEEL_FLIPPED)}, "- 0,0 wheel -1"}});
   Play("touches SDL makes up from the mouse are ignored",
        {{{Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)}, "- 0,0"}});
   Play("a high-density window: window coordinates scaled to frame pixels",

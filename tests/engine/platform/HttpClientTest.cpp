@@ -136,19 +136,30 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A TCP socket bound to a free port of the loopback interface (-1 when that fails); `port` is
+// the port it got.
+int BoundLoopbackSocket(int& port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    close(fd);
+    return -1;
+  }
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
 TEST(HttpClientFailureTest, RefusedConnectionAndBadAddressesAreErrors) {
   // A port that was just free: bound and closed again, nothing listens on it.
   int free_port = 0;
   {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = BoundLoopbackSocket(free_port);
     ASSERT_GE(fd, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    free_port = ntohs(address.sin_port);
     close(fd);
   }
   const HttpResult refused =
@@ -164,6 +175,36 @@ TEST(HttpClientFailureTest, RefusedConnectionAndBadAddressesAreErrors) {
     EXPECT_FALSE(bad.Ok()) << url;
     EXPECT_FALSE(bad.Error().empty()) << url;
   }
+}
+
+// A peer that closes while a request is still being sent (as a service does that refuses a body
+// too large for it) makes a failed request, not the end of the process by SIGPIPE.
+TEST(HttpClientFailureTest, APeerThatClosesMidRequestFailsTheRequestOnly) {
+  int port = 0;
+  const int listener = BoundLoopbackSocket(port);
+  ASSERT_GE(listener, 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  std::thread peer([listener] {
+    const int connection = accept(listener, nullptr, nullptr);
+    if (connection < 0) return;
+    char head[512];
+    (void)recv(connection, head, sizeof head, 0);
+    // As a service answers a body too large for it: the answer, its end of the connection
+    // closed, and then the connection dropped with the rest of the body unread.
+    const std::string answer =
+        "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 3\r\nConnection: close\r\n\r\n666";
+    (void)send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+    shutdown(connection, SHUT_WR);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    close(connection);
+  });
+  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/api";
+  const HttpResult result = HttpClient().PostForm(url, {{"data", std::string(32 << 20, 'x')}});
+  peer.join();
+  close(listener);
+  EXPECT_FALSE(result.Ok());
+  EXPECT_EQ(result.Status(), 0);
+  EXPECT_FALSE(result.Error().empty());
 }
 
 TEST(HttpClientFormTest, EncodesReservedAndNonAsciiBytes) {

@@ -1,6 +1,8 @@
 // Local and universal time by the zone rules, including the hours around clock changes.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "engine/time/DateTimeText.hpp"
 #include "engine/time/LocalTimeZone.hpp"
 #include "tests/engine/time/ScopedTimeZone.hpp"
@@ -59,6 +61,43 @@ TEST(LocalTimeZoneTest, CalendarEndsAndOldOffsetsWithSeconds) {
   EXPECT_EQ(ToUniversalTime(DateTime(0, DateTimeKind::Local)).Ticks(), 0);
   EXPECT_EQ(ToLocalTime(DateTime(DateTime::MaxValue().Ticks(), DateTimeKind::Utc)).Ticks(),
             DateTime::MaxValue().Ticks());
+}
+
+// What the C library says the offset is at `utc`, to whole minutes.
+TimeSpan LibraryOffsetAt(DateTime utc) {
+  const std::time_t instant = static_cast<std::time_t>(
+      (utc.Ticks() - DateTime(1970, 1, 1, 0, 0, 0, 0).Ticks()) / TimeSpan::kTicksPerSecond);
+  std::tm parts{};
+  localtime_r(&instant, &parts);
+  return TimeSpan::FromMinutes((timegm(&parts) - instant) / 60);
+}
+
+// Offsets are kept hour by hour: around clock changes, one of them in the middle of an hour,
+// every minute reads as the zone rules say, asked in either direction.
+TEST(LocalTimeZoneTest, KeptOffsetsAgreeWithTheZoneRulesMinuteByMinute) {
+  struct Case {
+    const char* zone;
+    DateTime from;  // universal time; four hours from here are read
+  };
+  const Case cases[] = {
+      {"America/New_York", Utc(2019, 3, 10, 5, 0)},
+      {"America/New_York", Utc(2019, 11, 3, 4, 0)},
+      // Kathmandu went from +5:30 to +5:45 at 18:30 universal time.
+      {"Asia/Kathmandu", Utc(1985, 12, 31, 16, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    ScopedTimeZone zone(c.zone);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int minute = 0; minute <= 240; ++minute) {
+        const DateTime utc = c.from + TimeSpan::FromMinutes(pass == 0 ? minute : 240 - minute);
+        ASSERT_EQ(LocalOffsetAtUtc(utc), LibraryOffsetAt(utc)) << FormatRoundTrip(utc);
+      }
+    }
+  }
+  ScopedTimeZone zone("Asia/Kathmandu");
+  EXPECT_EQ(LocalOffsetAtUtc(Utc(1985, 12, 31, 18, 29)), TimeSpan::FromMinutes(330));
+  EXPECT_EQ(LocalOffsetAtUtc(Utc(1985, 12, 31, 18, 30)), TimeSpan::FromMinutes(345));
 }
 
 }  // namespace

@@ -156,6 +156,25 @@ TEST_F(PointerPath, DisabledButtonIgnoresPressesButStillCoversTheObject) {
   EXPECT_EQ(clicks, 0);
 }
 
+// A greyed button tells its refused actions when it is pressed and let go over it, so that it
+// can say why it does nothing; released elsewhere, hidden, or clickable, it tells nothing.
+TEST_F(PointerPath, AGreyedButtonTellsOfARefusedPressReleasedOverIt) {
+  int refused = 0;
+  button->AddRefusedClick([&refused] { ++refused; });
+  Tap(kCentre);
+  EXPECT_EQ(refused, 0);
+  button->interactable = false;
+  Tap(kCentre);
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(clicks, 1);  // the first tap only
+  Frame(true, kCentre);
+  Frame(false, kNothing);
+  EXPECT_EQ(refused, 1);
+  button->object().SetActive(false);
+  Tap(kCentre);
+  EXPECT_EQ(refused, 1);
+}
+
 TEST_F(PointerPath, InactiveOrSwitchedOffWidgetsLetThePressThrough) {
   button->object().SetActive(false);
   Tap(kCentre);

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/PortraitLayout.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "tests/engine/ui/UiTestSupport.hpp"
 
@@ -39,101 +44,140 @@ TEST_P(CanvasLayout, PlacesAndSizesTheElement) {
 
 const float kRoot2 = std::sqrt(2.0f);
 
-INSTANTIATE_TEST_SUITE_P(Cases, CanvasLayout,
-                         ::testing::Values(LayoutCase{"CentredAtReferenceSize",
-                                                      {1280, 720},
-                                                      Canvas::ScaleMode::Shrink,
-                                                      1,
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0, 0},
-                                                      {100, 100},
-                                                      {590, 310, 100, 100}},
-                                           LayoutCase{"CentredOnDoubleScreen",
-                                                      {2560, 1440},
-                                                      Canvas::ScaleMode::Shrink,
-                                                      1,
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0, 0},
-                                                      {100, 100},
-                                                      {1180, 620, 200, 200}},
-                                           LayoutCase{"TopLeftCornerWithOffset",
-                                                      {1280, 720},
-                                                      Canvas::ScaleMode::Shrink,
-                                                      1,
-                                                      {0, 0},
-                                                      {0, 0},
-                                                      {0, 0},
-                                                      {10, 20},
-                                                      {50, 40},
-                                                      {10, 20, 50, 40}},
-                                           LayoutCase{"BottomRightCornerScaled",
-                                                      {2560, 1440},
-                                                      Canvas::ScaleMode::Shrink,
-                                                      1,
-                                                      {1, 1},
-                                                      {1, 1},
-                                                      {1, 1},
-                                                      {-10, -10},
-                                                      {50, 50},
-                                                      {2440, 1320, 100, 100}},
-                                           LayoutCase{"StretchedWithMargins",
-                                                      {1280, 720},
-                                                      Canvas::ScaleMode::Shrink,
-                                                      1,
-                                                      {0, 0},
-                                                      {1, 1},
-                                                      {0.5f, 0.5f},
-                                                      {0, 0},
-                                                      {-20, -20},
-                                                      {10, 10, 1260, 700}},
-                                           LayoutCase{"StretchedWidthOnWideScreen",
-                                                      {2560, 720},
-                                                      Canvas::ScaleMode::Shrink,
-                                                      1,
-                                                      {0, 1},
-                                                      {1, 1},
-                                                      {0.5f, 1},
-                                                      {0, 0},
-                                                      {0, 60},
-                                                      {0, 660, 2560, 60}},
-                                           LayoutCase{"ShrinkTakesTheSmallerRatio",
-                                                      {2560, 720},
-                                                      Canvas::ScaleMode::Shrink,
-                                                      1,
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0, 0},
-                                                      {100, 100},
-                                                      {1230, 310, 100, 100}},
-                                           LayoutCase{"MatchWidth",
-                                                      {2560, 720},
-                                                      Canvas::ScaleMode::MatchWidthOrHeight,
-                                                      0,
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0, 0},
-                                                      {100, 100},
-                                                      {1180, 260, 200, 200}},
-                                           LayoutCase{"MatchHalfWayIsGeometricMean",
-                                                      {2560, 720},
-                                                      Canvas::ScaleMode::MatchWidthOrHeight,
-                                                      0.5f,
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0.5f, 0.5f},
-                                                      {0, 0},
-                                                      {100, 100},
-                                                      {1280 - 50 * kRoot2, 360 - 50 * kRoot2,
-                                                       100 * kRoot2, 100 * kRoot2}}),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasLayout,
+    ::testing::Values(LayoutCase{"CentredAtReferenceSize",
+                                 {1280, 720},
+                                 Canvas::ScaleMode::Shrink,
+                                 1,
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0, 0},
+                                 {100, 100},
+                                 {590, 310, 100, 100}},
+                      LayoutCase{"CentredOnDoubleScreen",
+                                 {2560, 1440},
+                                 Canvas::ScaleMode::Shrink,
+                                 1,
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0, 0},
+                                 {100, 100},
+                                 {1180, 620, 200, 200}},
+                      LayoutCase{"TopLeftCornerWithOffset",
+                                 {1280, 720},
+                                 Canvas::ScaleMode::Shrink,
+                                 1,
+                                 {0, 0},
+                                 {0, 0},
+                                 {0, 0},
+                                 {10, 20},
+                                 {50, 40},
+                                 {10, 20, 50, 40}},
+                      LayoutCase{"BottomRightCornerScaled",
+                                 {2560, 1440},
+                                 Canvas::ScaleMode::Shrink,
+                                 1,
+                                 {1, 1},
+                                 {1, 1},
+                                 {1, 1},
+                                 {-10, -10},
+                                 {50, 50},
+                                 {2440, 1320, 100, 100}},
+                      LayoutCase{"StretchedWithMargins",
+                                 {1280, 720},
+                                 Canvas::ScaleMode::Shrink,
+                                 1,
+                                 {0, 0},
+                                 {1, 1},
+                                 {0.5f, 0.5f},
+                                 {0, 0},
+                                 {-20, -20},
+                                 {10, 10, 1260, 700}},
+                      LayoutCase{"StretchedWidthOnWideScreen",
+                                 {2560, 720},
+                                 Canvas::ScaleMode::Shrink,
+                                 1,
+                                 {0, 1},
+                                 {1, 1},
+                                 {0.5f, 1},
+                                 {0, 0},
+                                 {0, 60},
+                                 {0, 660, 2560, 60}},
+                      LayoutCase{"ShrinkTakesTheSmallerRatio",
+                                 {2560, 720},
+                                 Canvas::ScaleMode::Shrink,
+                                 1,
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0, 0},
+                                 {100, 100},
+                                 {1230, 310, 100, 100}},
+                      LayoutCase{"MatchWidth",
+                                 {2560, 720},
+                                 Canvas::ScaleMode::MatchWidthOrHeight,
+                                 0,
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0, 0},
+                                 {100, 100},
+                                 {1180, 260, 200, 200}},
+                      LayoutCase{
+                          "MatchHalfWayIsGeometricMean",
+                          {2560, 720},
+                          Canvas::ScaleMode::MatchWidthOrHeight,
+                          0.5f,
+                          {0.5f, 0.5f},
+                          {0.5f, 0.5f},
+                          {0.5f, 0.5f},
+                          {0, 0},
+                          {100, 100},
+                          {1280 - 50 * kRoot2, 360 - 50 * kRoot2, 100 * kRoot2, 100 * kRoot2}},
+                      LayoutCase{"ShorterSideUprightKeepsTheScaleOfTheSamePhoneSideways",
+                                 {720, 1280},
+                                 Canvas::ScaleMode::ShorterSide,
+                                 1,
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0, 0},
+                                 {100, 100},
+                                 {310, 590, 100, 100}},
+                      LayoutCase{"ShorterSideUprightWidePhone",
+                                 {1080, 2400},
+                                 Canvas::ScaleMode::ShorterSide,
+                                 1,
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0, 0},
+                                 {100, 100},
+                                 {465, 1125, 150, 150}},
+                      LayoutCase{"ShorterSideSidewaysWidePhone",
+                                 {2400, 1080},
+                                 Canvas::ScaleMode::ShorterSide,
+                                 1,
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0, 0},
+                                 {100, 100},
+                                 {1125, 465, 150, 150}},
+                      LayoutCase{"ShorterSideFourByThreeFollowsTheLongerSide",
+                                 {1024, 768},
+                                 Canvas::ScaleMode::ShorterSide,
+                                 1,
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0.5f, 0.5f},
+                                 {0, 0},
+                                 {100, 100},
+                                 {472, 344, 80, 80}}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 class ElementLayout : public ::testing::Test {
  protected:
@@ -191,6 +235,70 @@ TEST_F(ElementLayout, CopyMadeAtRunTimeTakesItsAnchoredPlace) {
   placed.transform().SetPosition({500, 400, 0});
   scene.RunFrame(0.1f);
   ExpectRect(placed.GetComponent<RectTransform>()->rect(), {500, 400, 20, 20});
+}
+
+// An element with a portrait layout takes it when the screen turns upright and its own again
+// when it turns back; what the portrait layout leaves out stays as in landscape, and children
+// are laid out in their parent's new rectangle.
+TEST_F(ElementLayout, APortraitLayoutIsTakenWhenTheScreenTurns) {
+  canvas.scaleMode = Canvas::ScaleMode::ShorterSide;
+  RectTransform& window = AddCentred(canvas.object(), "Window", {1000, 500}, {0, 50});
+  PortraitLayout& upright = window.object().AddComponent<PortraitLayout>();
+  upright.sizeDelta = {700, 900};
+  RectTransform& close =
+      AddElement(window.object(), "CloseB", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {64, 64});
+  ExpectRect(window.rect(), {140, 160, 1000, 500});
+
+  canvas.SetScreenSize({720, 1280});
+  ExpectRect(window.rect(), {10, 240, 700, 900});
+  ExpectRect(close.rect(), {710 - 10 - 64, 250, 64, 64});
+  // A resize that keeps the orientation keeps the portrait layout.
+  canvas.SetScreenSize({1080, 1920});
+  ExpectRect(window.rect(), {15, 360, 1050, 1350});
+
+  canvas.SetScreenSize({1280, 720});
+  ExpectRect(window.rect(), {140, 160, 1000, 500});
+  ExpectRect(close.rect(), {1140 - 10 - 64, 170, 64, 64});
+}
+
+// The canvases are taken from the scene's list of them: by sorting order, ties in scene order
+// (not the order they were made in), and only those drawn (active, switched on, under no other
+// canvas).
+TEST(CanvasOrder, CanvasesDrawBySortingOrderThenSceneOrder) {
+  Scene scene;
+  Canvas& top = scene.CreateObject("Top").AddComponent<Canvas>();
+  top.sortingOrder = 5;
+  Canvas& first = scene.CreateObject("First").AddComponent<Canvas>();
+  Canvas& later = scene.CreateObject("Later").AddComponent<Canvas>();
+  // Moved below a root made after `later`: now after it in scene order.
+  first.object().SetParent(&scene.CreateObject("Holder"));
+  scene.CreateObject("Inner", &later.object().CreateChild("Panel")).AddComponent<Canvas>();
+  SceneObject& hidden = scene.CreateObject("Hidden");
+  hidden.AddComponent<Canvas>();
+  hidden.SetActive(false);
+  scene.CreateObject("Off").AddComponent<Canvas>().SetEnabled(false);
+  SceneObject& removed = scene.CreateObject("Removed");
+  removed.RemoveComponent(removed.AddComponent<Canvas>());
+  EXPECT_EQ(Canvas::InDrawingOrder(scene), (std::vector<Canvas*>{&later, &first, &top}));
+}
+
+// The canvases follow the main camera's screen at every frame's start, and lay their elements
+// out only when that size changes: an element moved by code stays where it was put.
+TEST(CanvasOrder, ElementsAreLaidOutOnlyWhenTheScreenChanges) {
+  Scene scene;
+  scene.AddService(std::make_unique<EventSystem>());
+  Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+  camera.SetScreenSize({1280, 720});
+  Canvas& canvas = scene.CreateObject("Canvas").AddComponent<Canvas>();
+  RectTransform& moved = AddCentred(canvas.object(), "Moved", {100, 100});
+  scene.RunFrame(0.1f);
+  moved.transform().SetPosition({670, 360, 0});  // 30 px right of its anchor
+  for (int i = 0; i < 3; ++i) scene.RunFrame(0.1f);
+  ExpectRect(moved.rect(), {620, 310, 100, 100});
+  camera.SetScreenSize({2560, 1440});
+  scene.RunFrame(0.1f);
+  EXPECT_EQ(canvas.screenSize(), (Vec2{2560, 1440}));
+  ExpectRect(moved.rect(), {1280 + 60 - 100, 720 - 100, 200, 200});
 }
 
 }  // namespace

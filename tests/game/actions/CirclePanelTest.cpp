@@ -1,6 +1,6 @@
 // The action ring: what a press on each kind of object shows, the time texts, the one-second
-// press-and-hold collect, the states in which presses are refused, and the Delete and Move
-// buttons.
+// press-and-hold collect, the states in which presses are refused, a second press, and the
+// Delete (with its question) and Move buttons.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "game/farm/Item.hpp"
 #include "tests/game/actions/RingScene.hpp"
 #include "tests/game/support/EventRecorder.hpp"
+#include "tests/game/support/NotificationSlots.hpp"
 
 namespace farm {
 namespace {
@@ -194,26 +195,71 @@ TEST_F(CirclePanelTest, HoldingARipeCropForOneSecondHarvestsItAndAnythingElseCan
   }
 }
 
-// A ready animal or building pays its produce on every one-second hold and stays ready.
-TEST_F(CirclePanelTest, AReadyAnimalOrBuildingIsCollectedAgainAndAgain) {
-  s.world.house.root->GetComponent<Building>()->BuildingTimeSec = 2;
-  for (Template* t : {&s.world.cow, &s.world.house}) {
-    SCOPED_TRACE(t->record->Name);
-    t->root->GetComponent<Buildable>()->set_Profit(7);
-    Buildable& b = s.Place<Buildable>(*t);
-    s.Seconds(2.2f);
-    ASSERT_TRUE(b.Ready());
-    const std::int32_t money = s.world.stats().Money;
-    for (int round = 1; round <= 2; ++round) {
-      s.Press(b);
-      EXPECT_TRUE(ring.Collecting);
-      s.Seconds(1.1f);
-      s.Release(b);
-      EXPECT_EQ(s.world.stats().Money, money + 7 * round);
-      EXPECT_TRUE(b.Ready());
-      EXPECT_TRUE(s.Free());
-    }
+// A ready animal pays its produce on every one-second hold and stays ready.
+TEST_F(CirclePanelTest, AReadyAnimalIsCollectedAgainAndAgain) {
+  s.world.cow.root->GetComponent<Buildable>()->set_Profit(7);
+  Buildable& cow = s.Place<Buildable>(s.world.cow);
+  s.Seconds(2.2f);
+  ASSERT_TRUE(cow.Ready());
+  const std::int32_t money = s.world.stats().Money;
+  for (int round = 1; round <= 2; ++round) {
+    s.Press(cow);
+    EXPECT_TRUE(ring.Collecting);
+    s.Seconds(1.1f);
+    s.Release(cow);
+    EXPECT_EQ(s.world.stats().Money, money + 7 * round);
+    EXPECT_TRUE(cow.Ready());
+    EXPECT_TRUE(s.Free());
   }
+}
+
+// A ready building is a workshop: held for a second it pays once and starts its production
+// over, so the next press shows its new time, and it pays again only when that has run out.
+TEST_F(CirclePanelTest, AReadyBuildingPaysOnceAndStartsItsProductionOver) {
+  s.world.house.root->GetComponent<Building>()->BuildingTimeSec = 2;
+  s.world.house.root->GetComponent<Buildable>()->set_Profit(7);
+  Building& mill = s.Place<Building>(s.world.house);
+  s.Seconds(2.2f);
+  ASSERT_TRUE(mill.Ready());
+  const std::int32_t money = s.world.stats().Money;
+  s.Press(mill);
+  EXPECT_TRUE(ring.Collecting);
+  s.Seconds(1.1f);
+  s.Release(mill);
+  EXPECT_EQ(s.world.stats().Money, money + 7);
+  EXPECT_TRUE(s.Free());
+  EXPECT_FALSE(mill.Ready());
+  EXPECT_EQ(mill.EndTime - mill.BuildedTime, engine::TimeSpan::FromSeconds(2));
+  EXPECT_GT(mill.EndTime, s.plot().scene.Now());
+
+  s.Press(mill);
+  EXPECT_FALSE(ring.Collecting);
+  EXPECT_TRUE(ring.Opened());
+  EXPECT_TRUE(s.TimeShown());
+  EXPECT_EQ(ring.TimeLeft->text, engine::Culture::Current().FormatLongTime(mill.TimeLeftDT));
+  EventsManager::OnCameraMove();
+  s.Release(mill);
+
+  s.Seconds(2.2f);
+  ASSERT_TRUE(mill.Ready());
+  s.Press(mill);
+  s.Seconds(1.1f);
+  s.Release(mill);
+  EXPECT_EQ(s.world.stats().Money, money + 14);
+}
+
+// A growing animal shows its time left as a working building does.
+TEST_F(CirclePanelTest, AGrowingAnimalShowsItsTimeLeft) {
+  s.world.cow.root->GetComponent<Animal>()->BuildingTimeSec = 3725;
+  Animal& cow = s.Place<Animal>(s.world.cow);
+  s.Frames(1);
+  s.Press(cow);
+  EXPECT_TRUE(ring.Opened());
+  EXPECT_TRUE(s.TimeShown());
+  EXPECT_EQ(ring.TimeLeft->text, "1:02:04");
+  EXPECT_TRUE(s.Shown(ring.MoveButton));
+  s.Seconds(1.2f);
+  EXPECT_EQ(ring.TimeLeft->text, "1:02:03");
 }
 
 TEST_F(CirclePanelTest, PressesAreRefusedWhileAPlacementRunsAndTakenAgainAfterIt) {
@@ -262,18 +308,116 @@ TEST_F(CirclePanelTest, PressesAreRefusedWhileAPlacementRunsAndTakenAgainAfterIt
   }
 }
 
-TEST_F(CirclePanelTest, PressesAreIgnoredWhileAnyWindowIsOpen) {
+// Nothing is pressed through a window: a window over the farm, or the placement's buttons,
+// frees a shown ring at once and keeps presses out until the last of them has closed.
+TEST_F(CirclePanelTest, AnyWindowFreesTheRingAndKeepsItShutUntilTheLastOneCloses) {
   PlantBase& bed = s.PlaceBed();
-  PlantBase& other = s.PlaceBed();
-  s.shop->Open();
+  for (Window* window : {static_cast<Window*>(s.shop), s.window}) {
+    s.Press(bed);
+    ASSERT_TRUE(ring.Opened());
+    window->Open();
+    EXPECT_TRUE(s.Free());
+    s.Press(bed);
+    EXPECT_FALSE(ring.isOpen);
+    window->Close();
+    s.Press(bed);
+    EXPECT_TRUE(ring.Opened());
+    EventsManager::OnCameraMove();
+  }
+  // One window over another: closing the upper one still leaves the lower one open.
+  s.window->Open();
+  s.dialog->Open();
+  s.dialog->Close();
   s.Press(bed);
   EXPECT_FALSE(ring.isOpen);
-  s.shop->Close();
+  s.window->Close();
   s.Press(bed);
   EXPECT_TRUE(ring.Opened());
-  // Its own window counts too: a second press is ignored while it is shown.
+}
+
+TEST_F(CirclePanelTest, AWindowOpeningDuringAHoldCancelsTheCollect) {
+  Buildable& cow = s.Place<Buildable>(s.world.cow);
+  s.Seconds(2.2f);
+  ASSERT_TRUE(cow.Ready());
+  EventRecorder collected(EventsManager::onCollected);
+  s.Press(cow);
+  ASSERT_TRUE(ring.Collecting);
+  s.window->Open();
+  s.Seconds(1.2f);
+  EXPECT_TRUE(collected.empty());
+  EXPECT_TRUE(s.Free());
+  EXPECT_FALSE(ring.anim->GetBool("Collect"));
+}
+
+// A shown ring is freed by the next press on the plot: on its own object that is all, on
+// another object the ring is taken for that one, and on the ground it just goes.
+TEST_F(CirclePanelTest, ASecondPressFreesTheRingOrTakesItForTheOtherObject) {
+  PlantBase& bed = s.PlaceBed();
+  PlantBase& other = s.PlaceBed();
+  s.Press(bed);
   s.Press(other);
+  EXPECT_TRUE(ring.Opened());
+  EXPECT_EQ(ring.selectedBuildable(), &other);
+  s.Press(other);
+  EXPECT_TRUE(s.Free());
+  // A crop and its bed are one object to the player.
+  Plant& crop = s.PlantOn(other);
+  for (Buildable* second : {static_cast<Buildable*>(&other), static_cast<Buildable*>(&crop)}) {
+    s.Press(second == &crop ? static_cast<Buildable&>(other) : crop);
+    ASSERT_TRUE(ring.Opened());
+    s.Press(*second);
+    EXPECT_TRUE(s.Free());
+  }
+
+  s.Press(bed);
+  ASSERT_TRUE(ring.Opened());
+  s.Frames(1);
+  s.plot().Press({-7, 7});
+  s.plot().Release();
+  EXPECT_TRUE(s.Free());
+  // The press that takes the ring does not free it again in its own frame.
+  s.plot().Press(bed.Position);
+  EXPECT_TRUE(ring.Opened());
   EXPECT_EQ(ring.selectedBuildable(), &bed);
+}
+
+// Water and Fertilize are greyed: pressed, they say so in a notice.
+TEST_F(CirclePanelTest, GreyedCareButtonsSayWhyTheyDoNothing) {
+  NotificationSlots slots(s.plot().scene, 3);
+  s.Frames(1);
+  Plant& crop = s.PlantOn(s.PlaceBed());
+  s.Press(crop);
+  ring.WaterButton->RefusedClick();
+  ring.FertilizeButton->RefusedClick();
+  EXPECT_EQ(slots.Text(0).text, "Полив пока недоступен");
+  EXPECT_EQ(slots.Text(1).text, "Удобрения пока недоступны");
+  EXPECT_TRUE(ring.Opened());
+}
+
+// Delete asks "Удалить?" first: Нет keeps the object, Да removes it, and nothing is paid back.
+TEST_F(CirclePanelTest, DeleteAsksFirstAndPaysNothingBack) {
+  PlantBase& bed = s.PlaceBed();
+  EventRecorder deleted(EventsManager::DeleteBuildableHandler);
+  const std::int32_t money = s.world.stats().Money;
+  s.Press(bed);
+  ring.Delete->Click();
+  EXPECT_TRUE(s.Free());
+  EXPECT_TRUE(s.dialog->Opened());
+  EXPECT_EQ(s.dialog->NameT->text, "Грядка");
+  EXPECT_TRUE(deleted.empty());
+  // While it asks, presses on the plot open no ring.
+  s.Press(bed);
+  EXPECT_FALSE(ring.isOpen);
+  s.dialog->NoB->Click();
+  EXPECT_FALSE(s.dialog->Opened());
+  EXPECT_TRUE(deleted.empty());
+
+  s.Press(bed);
+  ring.Delete->Click();
+  s.dialog->YesB->Click();
+  EXPECT_THAT(deleted.Values<0>(), ElementsAre(&bed));
+  EXPECT_FALSE(s.dialog->Opened());
+  EXPECT_EQ(s.world.stats().Money, money);
 }
 
 TEST_F(CirclePanelTest, DeleteOnTheBedOfACropRemovesTheCropAndLeavesTheBedFree) {
@@ -282,6 +426,8 @@ TEST_F(CirclePanelTest, DeleteOnTheBedOfACropRemovesTheCropAndLeavesTheBedFree) 
   EventRecorder deleted(EventsManager::DeleteBuildableHandler);
   s.Press(bed);
   ring.Delete->Click();
+  EXPECT_EQ(s.dialog->NameT->text, "Морковь");
+  s.dialog->YesB->Click();
   EXPECT_THAT(deleted.Values<0>(), ElementsAre(&crop));
   EXPECT_EQ(bed.OccupedBy.get(), nullptr);
   EXPECT_TRUE(s.Free());
@@ -302,6 +448,7 @@ TEST_F(CirclePanelTest, MoveStartsMovingAFreeObjectButLeavesACropWhereItIs) {
   ring.Delete->object().SetActive(true);
   s.Press(crop);
   ring.Delete->Click();
+  s.dialog->YesB->Click();
   s.Frames(1);
   s.Press(bed);
   ring.MoveButton->Click();
@@ -358,6 +505,21 @@ TEST_F(CirclePanelTest, TheRingStandsOverTheObjectAndStaysWholeOnTheScreen) {
     EXPECT_NEAR(at.y, c.ring.y, 0.5f);
     EventsManager::OnCameraMove();
   }
+}
+
+// Upright the HUD takes two rows, and the ring keeps below the deeper band given for it.
+TEST_F(CirclePanelTest, UprightTheRingKeepsBelowTheDeeperBand) {
+  PlantBase& bed = s.PlaceBed();
+  ring.keepClearTop = 100;
+  ring.keepClearTopUpright = 168;
+  engine::Canvas& canvas = *engine::Canvas::Of(ring.object());
+  canvas.SetScreenSize({720, 1280});
+  s.plot().camera->SetScreenSize({720, 1280});
+  const engine::Vec2 world = s.plot().camera->ScreenToWorld({360, 20});
+  bed.transform().SetPosition({world.x, world.y, 0});
+  s.Press(bed);
+  const float k = canvas.scaleFactor();
+  EXPECT_NEAR(ring.transform().position().y, (168 + 120) * k, 0.5f);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Test helper: the placement scene with the action ring on a canvas of its own (its name and
-// time texts, its time background and its four buttons), and shortcuts to put objects on the
-// plot and press them the way the plot reports presses.
+// time texts, its time background, its four buttons and the dialog that asks before Delete),
+// and shortcuts to put objects on the plot and press them the way the plot reports presses.
 #pragma once
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/actions/CirclePanel.hpp"
+#include "game/actions/DeleteDialog.hpp"
 #include "game/core/EventsManager.hpp"
 #include "game/farm/Decoration.hpp"
 #include "game/farm/Tree.hpp"
@@ -42,7 +43,14 @@ class RingScene {
            {&ring->WaterButton, &ring->FertilizeButton, &ring->Delete, &ring->MoveButton}) {
         *button = &scene.CreateObject("Button", &ring_object).AddComponent<engine::Button>();
       }
+      engine::SceneObject& dialog_object = scene.CreateObject("DeleteDialog", &canvas);
+      dialog = &dialog_object.AddComponent<DeleteDialog>();
+      dialog->YesB = &scene.CreateObject("YesB", &dialog_object).AddComponent<engine::Button>();
+      dialog->NoB = &scene.CreateObject("NoB", &dialog_object).AddComponent<engine::Button>();
+      dialog->NameT = &scene.CreateObject("NameT", &dialog_object).AddComponent<engine::Text>();
+      ring->ConfirmDelete = dialog;
       shop = &scene.CreateObject("Shop").AddComponent<CommonAnimator>();
+      window = &scene.CreateObject("Window").AddComponent<DeleteDialog>();
     }
     world.plot.Frame();
   }
@@ -103,8 +111,10 @@ class RingScene {
   PlacementScene world;
   CirclePanel* ring = nullptr;
   int beds_ = 0;
-  // Another window of the interface.
+  DeleteDialog* dialog = nullptr;
+  // An element of the placement (keeps the ring shut while shown), and a window over the farm.
   CommonAnimator* shop = nullptr;
+  Window* window = nullptr;
 };
 
 }  // namespace farm

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/render/Sprite.hpp"
 #include "game/farm/Animal.hpp"
@@ -67,6 +68,116 @@ TEST_F(ProductionTest, BuildingAndAnimalTurnReadyOneFrameAfterTheTimerRunsOutAnd
     SCOPED_TRACE("animal");
     ExpectReadyAbout9950MsAfterConfirmation(cow, run, now);
   }
+}
+
+// Between the moments its clock can change anything a building or an animal sleeps: while it
+// produces, its time left reads as if refreshed every frame; once ready, it sleeps for good
+// with its time left as the refresh before it left it.
+template <class Kind>
+void ExpectAsleepReadingAsIfTickedEveryFrame(Kind& kind, const std::function<void(int)>& run,
+                                             const std::function<DateTime()>& now) {
+  kind.BuildingTimeSec = 30;
+  kind.InCell = true;
+  kind.CanBuild();
+  kind.SetBuild();
+  int asleep = 0;
+  int frame = 0;
+  for (; frame < 598; ++frame) {  // 29.9 s
+    run(1);
+    asleep += kind.Asleep() ? 1 : 0;
+    const TimeSpan left = kind.EndTime - now();
+    ASSERT_EQ(kind.TimeLeftTS, left) << "frame " << frame;
+    ASSERT_EQ(kind.TimeLeftDT, DateTime::MinValue() + left) << "frame " << frame;
+    ASSERT_FALSE(kind.Ready()) << "frame " << frame;
+  }
+  EXPECT_GT(asleep, frame * 9 / 10) << "a producing object sleeps through its frames";
+  run(1);  // the refresh on frame 599 finds 0.1 s left
+  EXPECT_FALSE(kind.Ready());
+  EXPECT_FALSE(kind.Asleep()) << "the last stretch is ticked";
+  run(1);
+  EXPECT_TRUE(kind.Ready());
+  run(20);
+  EXPECT_TRUE(kind.Asleep()) << "ready for good";
+  EXPECT_EQ(kind.TimeLeftTS, TimeSpan::FromMilliseconds(100));
+  EXPECT_EQ(kind.TimeLeftDT, DateTime::MinValue() + TimeSpan::FromMilliseconds(100));
+}
+
+TEST_F(ProductionTest, AsleepItsTimeLeftReadsAsIfRefreshedEveryFrame) {
+  auto run = [this](int n) { RunFrames(n); };
+  auto now = [this] { return scene.Now(); };
+  auto mill = MakeKindTemplate<Building>("Mill");
+  auto cow = MakeKindTemplate<Animal>("Cow");
+  {
+    SCOPED_TRACE("building");
+    ExpectAsleepReadingAsIfTickedEveryFrame(Place<Building>(*mill), run, now);
+  }
+  {
+    SCOPED_TRACE("animal");
+    ExpectAsleepReadingAsIfTickedEveryFrame(Place<Animal>(*cow), run, now);
+  }
+}
+
+// What others do to a sleeping building shows on the next frame, as it did when it ticked
+// every frame.
+TEST_F(ProductionTest, ChangesFromOutsideWakeItAndShowOnTheNextFrame) {
+  struct Case {
+    const char* what;
+    std::function<void(Building&, DateTime now)> change;
+    int frames_to_ready;  // after the change; -1: not within 400 frames
+  };
+  const std::vector<Case> cases = {
+      {"ends sooner", [](Building& b, DateTime now) { b.EndTime = now + TimeSpan::FromSeconds(1); },
+       // The refresh at 0.9 s finds 0.1 s left; ready on the frame after.
+       19},
+      {"ends later",
+       [](Building& b, DateTime) { b.EndTime = b.EndTime + TimeSpan::FromSeconds(100); }, -1},
+      // Left alone it is ready on frame 400 (20 s from its first frame, frame 1: the refresh
+      // on frame 399 finds 0.1 s left), the 360th frame after the change; these change nothing
+      // of that.
+      {"refreshed", [](Building& b, DateTime) { b.UpdateTime(); }, 360},
+      {"switched off and on",
+       [](Building& b, DateTime) {
+         b.SetEnabled(false);
+         b.SetEnabled(true);
+       },
+       360},
+  };
+  auto original = MakeKindTemplate<Building>("Mill");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Building& mill = Place<Building>(*original);
+    mill.BuildingTimeSec = 20;
+    mill.InCell = true;
+    mill.CanBuild();
+    mill.SetBuild();
+    RunFrames(40);  // 2 s in
+    ASSERT_TRUE(mill.Asleep());
+    c.change(mill, clock.Now());
+    RunFrames(1);
+    EXPECT_EQ(mill.TimeLeftTS, mill.EndTime - clock.Now());
+    int frames = 1;
+    while (!mill.Ready() && frames < 400) {
+      RunFrames(1);
+      ++frames;
+    }
+    EXPECT_EQ(mill.Ready() ? frames : -1, c.frames_to_ready);
+    scene.Destroy(mill.object());
+    RunFrames(1);
+  }
+
+  // Ready and asleep, it is made not ready from outside: its next tick makes it ready again.
+  Building& done = Place<Building>(*original);
+  done.Init(DateTime(2019, 1, 1), DateTime(2019, 1, 2), "");
+  done.SetBuild();
+  RunFrames(3);
+  ASSERT_TRUE(done.Ready());
+  ASSERT_TRUE(done.Asleep());
+  done.set_Ready(false);
+  EXPECT_FALSE(done.Asleep());
+  RunFrames(1);
+  EXPECT_TRUE(done.Ready());
+  RunFrames(1);
+  EXPECT_TRUE(done.Asleep());
 }
 
 TEST_F(ProductionTest, RestoredBuildingKeepsItsSavedTimes) {

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/render/Texture.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -27,6 +30,33 @@ class WarehouseTest : public ::testing::Test {
   void SetUp() override { EventsManager::ResetForTests(); }
   void TearDown() override { EventsManager::ResetForTests(); }
   void Frame() { scene.RunFrame(0.02f); }
+
+  // A container of three columns on a canvas, laid out by its grid.
+  struct Grid {
+    engine::SceneObject* root = nullptr;
+    engine::RectTransform* container = nullptr;
+    ItemGrid* grid = nullptr;
+  };
+  static Grid MakeGrid(engine::Scene& scene) {
+    Grid g;
+    {
+      auto loading = scene.BeginLoading();
+      g.root = &scene.CreateObject("InventoryCanvas");
+      g.root->AddComponent<engine::Canvas>().SetScreenSize({1280, 720});
+      engine::SceneObject& products = scene.CreateObject("Products", g.root);
+      g.container = &products.AddComponent<engine::RectTransform>();
+      g.container->anchorMin = g.container->anchorMax = g.container->pivot = {0, 0};
+      g.container->anchoredPosition = {100, 50};
+      g.container->sizeDelta = {500, 10};
+      g.grid = &products.AddComponent<ItemGrid>();
+      g.grid->cellSize = {100, 80};
+      g.grid->spacing = {10, 5};
+      g.grid->padding = {4, 6};
+      g.grid->columns = 3;
+    }
+    scene.RunFrame(0.02f);
+    return g;
+  }
 
   engine::Scene scene;
 };
@@ -138,26 +168,9 @@ TEST_F(WarehouseTest, TheEmptyHintShowsWhileTheShownContentHasNoCell) {
 }
 
 TEST_F(WarehouseTest, CellsLieInRowsAndTheContainerGrowsWithThem) {
-  engine::Canvas* canvas = nullptr;
-  ItemGrid* grid = nullptr;
-  engine::RectTransform* container = nullptr;
-  {
-    auto loading = scene.BeginLoading();
-    engine::SceneObject& root = scene.CreateObject("InventoryCanvas");
-    canvas = &root.AddComponent<engine::Canvas>();
-    canvas->SetScreenSize({1280, 720});
-    engine::SceneObject& products = scene.CreateObject("Products", &root);
-    container = &products.AddComponent<engine::RectTransform>();
-    container->anchorMin = container->anchorMax = container->pivot = {0, 0};
-    container->anchoredPosition = {100, 50};
-    container->sizeDelta = {500, 10};
-    grid = &products.AddComponent<ItemGrid>();
-    grid->cellSize = {100, 80};
-    grid->spacing = {10, 5};
-    grid->padding = {4, 6};
-    grid->columns = 3;
-  }
-  Frame();
+  const Grid g = MakeGrid(scene);
+  ItemGrid* grid = g.grid;
+  engine::RectTransform* container = g.container;
   std::vector<engine::RectTransform*> cells;
   for (int i = 0; i < 5; ++i) {
     engine::SceneObject& cell = scene.CreateObject("Cell", &container->object());
@@ -194,6 +207,64 @@ TEST_F(WarehouseTest, CellsLieInRowsAndTheContainerGrowsWithThem) {
   EXPECT_FLOAT_EQ(added.rect().y, 141);
   EXPECT_FLOAT_EQ(cells[4]->rect().x, 324);
   EXPECT_FLOAT_EQ(container->sizeDelta.y, 6 + 80 + 5 + 80 + 6);
+}
+
+// A cell added last takes the slot a count of the cells before it gives, whatever happened
+// to them since the grid last looked (cells arrive as the inventory brings them: made
+// elsewhere, then put into the container).
+TEST_F(WarehouseTest, ACellAddedLastTakesTheSlotACountGivesWhateverHappenedBefore) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::Scene&, std::vector<engine::SceneObject*>& cells)> meanwhile;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](engine::Scene&, std::vector<engine::SceneObject*>&) {}},
+      {"one hidden", [](engine::Scene&,
+                        std::vector<engine::SceneObject*>& cells) { cells[1]->SetActive(false); }},
+      {"one shown again",
+       [](engine::Scene& s, std::vector<engine::SceneObject*>& cells) {
+         cells[1]->SetActive(false);
+         s.RunFrame(0.02f);
+         cells[1]->SetActive(true);
+       }},
+      {"one being destroyed",
+       [](engine::Scene& s, std::vector<engine::SceneObject*>& cells) { s.Destroy(*cells[2]); }},
+      {"one without its layout",
+       [](engine::Scene&, std::vector<engine::SceneObject*>& cells) {
+         cells[0]->RemoveComponent(*cells[0]->GetComponent<engine::RectTransform>());
+       }},
+      {"one taken out",
+       [](engine::Scene&, std::vector<engine::SceneObject*>& cells) {
+         cells[3]->SetParent(nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Scene fresh;  // each case on a scene of its own
+    const Grid g = MakeGrid(fresh);
+    std::vector<engine::SceneObject*> cells;
+    auto add = [&] {
+      engine::SceneObject& cell = fresh.CreateObject("Cell", g.root);
+      cell.AddComponent<engine::RectTransform>();
+      cell.SetParent(&g.container->object());
+      g.grid->PlaceLast();
+      cells.push_back(&cell);
+      return cell.GetComponent<engine::RectTransform>();
+    };
+    for (int i = 0; i < 5; ++i) add();
+    c.meanwhile(fresh, cells);
+    engine::RectTransform* last = add();
+    const engine::ScreenRect placed = last->rect();
+    g.grid->Relayout();  // every staying cell at the slot a full count gives it
+    EXPECT_FLOAT_EQ(placed.x, last->rect().x);
+    EXPECT_FLOAT_EQ(placed.y, last->rect().y);
+    // And the next one goes after it.
+    engine::RectTransform* next = add();
+    const engine::ScreenRect after = next->rect();
+    g.grid->Relayout();
+    EXPECT_FLOAT_EQ(after.x, next->rect().x);
+    EXPECT_FLOAT_EQ(after.y, next->rect().y);
+  }
 }
 
 }  // namespace

@@ -392,6 +392,27 @@ TEST(BuildingManager, MovingAPlacedObjectIsConfirmedWithoutBuilded) {
   EXPECT_THAT(built.Values<0>(), ElementsAre(cow));
 }
 
+// While it is placed or moved an object is drawn above everything of the plot (the scenery
+// stands at 2, the ready marks at 40), and put down it takes its own order again.
+TEST(BuildingManager, TheObjectBeingPlacedOrMovedIsDrawnAboveThePlot) {
+  PlacementScene s;
+  s.Buy(s.house, 0);
+  Buildable* house = s.manager().currentBuilding();
+  ASSERT_NE(house, nullptr);
+  const engine::SpriteRenderer& drawn = *house->spriteRenderer();
+  const std::int32_t own = s.house.root->GetComponent<engine::SpriteRenderer>()->sortingOrder();
+  EXPECT_EQ(drawn.sortingOrder(), 50);
+  s.plot.Frames(2);
+  s.confirm().Click();
+  EXPECT_EQ(drawn.sortingOrder(), own);
+
+  s.manager().MoveBuildable(*house);
+  EXPECT_EQ(drawn.sortingOrder(), 50);
+  s.plot.Frames(2);
+  s.confirm().Click();
+  EXPECT_EQ(drawn.sortingOrder(), own);
+}
+
 TEST(BuildingManager, TheRotateButtonMirrorsTheAnimalBeingPlaced) {
   PlacementScene s;
   s.Buy(s.cow, 3, true);

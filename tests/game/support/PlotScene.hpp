@@ -7,6 +7,7 @@
 //   plot.DragBy({0.3f, 0.3f});    // pointer moved by plot units from the press, one frame
 //   plot.Release();
 //   plot.Frames(10);              // the pointer stays as it is
+//   plot.TwoFingers(a, b);        // a second finger down beside the first (screen pixels)
 #pragma once
 
 #include <memory>
@@ -51,6 +52,9 @@ class PlotScene {
   // One frame; the pointer is sampled as a source would, at the start of every frame.
   void Frame(float delta = kFrame) {
     pointer->Update(pressed_, screen_);
+    pointer->UpdateSecond(second_pressed_, second_screen_);
+    pointer->UpdateWheel(wheel_);
+    wheel_ = 0;
     scene.RunFrame(delta);
   }
   void Frames(int count, float delta = kFrame) {
@@ -87,6 +91,26 @@ class PlotScene {
   }
   void Release(float delta = kFrame) {
     pressed_ = false;
+    second_pressed_ = false;
+    Frame(delta);
+  }
+  // Both fingers held at these screen pixels for one frame (the first one pressed already, or
+  // pressed now).
+  void TwoFingers(engine::Vec2 first, engine::Vec2 second, float delta = kFrame) {
+    pressed_ = true;
+    screen_ = first;
+    second_pressed_ = true;
+    second_screen_ = second;
+    Frame(delta);
+  }
+  void LiftSecond(float delta = kFrame) {
+    second_pressed_ = false;
+    Frame(delta);
+  }
+  // The wheel turned by `steps` with the pointer at a screen pixel, one frame.
+  void Wheel(engine::Vec2 screen, float steps, float delta = kFrame) {
+    screen_ = screen;
+    wheel_ = steps;
     Frame(delta);
   }
 
@@ -105,6 +129,9 @@ class PlotScene {
   engine::Vec2 press_screen_{};
   bool pressed_ = false;
   engine::Vec2 screen_{};
+  bool second_pressed_ = false;
+  engine::Vec2 second_screen_{};
+  float wheel_ = 0;
 };
 
 }  // namespace farm

@@ -115,7 +115,9 @@ TEST(TaskList, AStoredDueTimeFarAheadWaitsNoLongerThanOneDelay) {
   EXPECT_EQ(s.manager->tasks.size(), 1u);
 }
 
-TEST(TaskList, SavedTasksTakeThePlaceOfUntouchedFreshOnesSoRestartsNeverPileUp) {
+// Saved tasks take the places of fresh, untouched ones; once none is left to give way, a saved
+// task beyond MaxTasks is skipped with a log line, so restarts never pile tasks up.
+TEST(TaskList, SavedTasksTakeThePlaceOfUntouchedFreshOnesAndNoneGoesBeyondMaxTasks) {
   TaskListScene s;
   s.AddUsualCatalogue();
   s.Start(3);
@@ -131,22 +133,29 @@ TEST(TaskList, SavedTasksTakeThePlaceOfUntouchedFreshOnesSoRestartsNeverPileUp) 
     t.append_attribute("Collected") = i;
     t.append_attribute("Name") = "CollectPlant";
   }
+  EXPECT_TRUE(s.manager->RoomForSavedTask());
+  engine::LogCapture log;
   for (pugi::xml_node t : data.children("Task")) s.manager->Load(t);
+  EXPECT_FALSE(s.manager->RoomForSavedTask());
   s.RunSeconds(0.75f);
-  EXPECT_EQ(s.manager->tasks.size(), 3u + 1u);
+  ASSERT_EQ(s.manager->tasks.size(), 3u);
   EXPECT_EQ(&s.Task(0), worked);
-  for (std::size_t i = 1; i < 4; ++i) {
+  for (std::size_t i = 1; i < 3; ++i) {
     EXPECT_TRUE(s.Task(i).Loaded());
+    EXPECT_EQ(s.Task(i).Collected, static_cast<std::int32_t>(i) - 1) << "saved order kept";
     // The saved game keeps no prize: a restored task draws one again.
     EXPECT_EQ(s.Task(i).NameT()->text, "Собрать 3 штук Подсолнух");
   }
-  EXPECT_EQ(s.RowCount(), 4u);
+  EXPECT_EQ(s.RowCount(), 3u);
+  EXPECT_THAT(log.Lines(),
+              ::testing::Contains("Tasks: the list holds its 3 tasks, a saved task for Sunflower "
+                                  "is skipped"));
 }
 
 TEST(TaskList, LoadSkipsOtherKindsAndUnknownPlants) {
   TaskListScene s;
   s.AddUsualCatalogue();
-  s.Start(0);
+  s.Start(1);  // its one fresh task gives way to the saved one
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string(R"(<DATA>
     <Task PlantName="Carrot" Count="2" Collected="0" Name="BuildSomething" />

@@ -1,5 +1,5 @@
 // Windows: the open and close events (raised before the flag changes), the animator triggers,
-// and the bottom panel's button swap.
+// and the bottom panel's button swap and its folding while windows stand over the farm.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +18,16 @@ namespace farm {
 namespace {
 
 using ::testing::ElementsAre;
+
+// A window over the farm, as the shop or the inventory is.
+class OverTheFarm : public engine::ComponentOf<OverTheFarm, Window> {
+ public:
+  static constexpr const char* kTypeName = "OverTheFarm";
+  engine::Animator* animator() const override { return nullptr; }
+  void SetAnimator(engine::Animator*) override {}
+  template <class V>
+  void Fields(V&) {}
+};
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -95,6 +105,10 @@ class DownButtonsPanelTest : public WindowTest {
     panel->CloseB = closeB;
   }
   void Start() { scene.RunFrame(0.02f); }
+  OverTheFarm& AddWindow(const char* name) {
+    auto loading = scene.BeginLoading();
+    return scene.CreateObject(name).AddComponent<OverTheFarm>();
+  }
   bool OpenShown() const { return openB->object().activeSelf(); }
   bool CloseShown() const { return closeB->object().activeSelf(); }
 
@@ -156,6 +170,50 @@ TEST_F(DownButtonsPanelTest, ADestroyedPanelNoLongerHearsTheShopOrItsButtons) {
   EXPECT_TRUE(opens.empty());
   EXPECT_TRUE(OpenShown());
   EXPECT_TRUE(CloseShown());
+}
+
+// While any window stands over the farm the panel is folded with neither of its buttons live,
+// and it comes back once the last of them has closed, as the player had left it.
+TEST_F(DownButtonsPanelTest, WindowsOverTheFarmFoldItUntilTheLastOneCloses) {
+  OverTheFarm& shop = AddWindow("Shop");
+  OverTheFarm& dialog = AddWindow("Dialog");
+  CommonAnimator* cancel = nullptr;
+  {
+    auto loading = scene.BeginLoading();
+    cancel = &scene.CreateObject("CancelBuild").AddComponent<CommonAnimator>();
+  }
+  panel->openAtStart = true;
+  Start();
+  ASSERT_TRUE(panel->Opened());
+
+  shop.Open();
+  EXPECT_FALSE(panel->Opened());
+  EXPECT_FALSE(OpenShown());
+  EXPECT_FALSE(CloseShown());
+  dialog.Open();
+  // The shop's own event folds it as well, and still leaves no button live.
+  EventsManager::OnOpenShop();
+  EXPECT_FALSE(OpenShown());
+  dialog.Close();
+  EXPECT_FALSE(panel->Opened());
+  shop.Close();
+  EXPECT_TRUE(panel->Opened());
+  EXPECT_FALSE(OpenShown());
+  EXPECT_TRUE(CloseShown());
+
+  // The placement's buttons stand on the farm: they fold nothing.
+  cancel->Open();
+  EXPECT_TRUE(panel->Opened());
+  cancel->Close();
+
+  // Folded by the player, it stays folded after a window, with its unfold button back.
+  closeB->Click();
+  shop.Open();
+  EXPECT_FALSE(OpenShown());
+  shop.Close();
+  EXPECT_FALSE(panel->Opened());
+  EXPECT_TRUE(OpenShown());
+  EXPECT_FALSE(CloseShown());
 }
 
 }  // namespace
