@@ -24,7 +24,7 @@
 #include "engine/time/SystemClock.hpp"
 #include "engine/ui/AnimationSwitch.hpp"
 #include "engine/ui/EventSystem.hpp"
-#include "engine/ui/PainterBridge.hpp"
+#include "engine/ui/InterfaceLayer.hpp"
 #include "game/core/GameDump.hpp"
 #include "game/core/StorageAddress.hpp"
 #include "game/persistence/SaveManager.hpp"
@@ -153,6 +153,18 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
   });
   // The interface is drawn over the sprites.
   engine::AddInterfaceDrawPass(*p.renderer_);
+  p.renderer_->SetCheckingSkips(options.checkIdleFrames);
+  // How the frames are drawn: by which device, how many were left undrawn as unchanged, and
+  // how many bytes of pictures went to the device.
+  dump.AddSection("drawing", [drawing = p.renderer_](const engine::Scene&) {
+    nlohmann::json section{{"device", drawing->deviceName()},
+                           {"accelerated", drawing->accelerated()},
+                           {"framesDrawn", drawing->framesDrawn()},
+                           {"framesSkipped", drawing->framesSkipped()},
+                           {"bytesUploaded", drawing->bytesUploaded()}};
+    if (drawing->checkingSkips()) section["staleSkips"] = drawing->staleSkips();
+    return section;
+  });
 
   const engine::ContentTypes types = GameContentTypes();
   engine::Catalogue* catalogue = nullptr;
@@ -182,7 +194,8 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
     engine::Scene* where = p.scene_.get();
     p.runner_.emplace(std::move(script.script), scene, *p.scripted_pointer_, options.out,
                       [drawing, where](const std::filesystem::path& file) {
-                        if (where->time().frame == 0) drawing->DrawFrame(*where);
+                        // The frame as the scene is now (a window's read back from its device).
+                        drawing->Capture(*where);
                         const engine::Status saved = drawing->SaveScreenshot(file.string());
                         return saved ? std::string() : saved.error();
                       });
@@ -236,6 +249,12 @@ void FarmProgram::HandleWindowEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_SHOWN:
           SetPaused(false);
+          renderer_->Invalidate();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // The window lost its picture or changed its size: draw it again.
+          renderer_->Invalidate();
           break;
         default:
           break;

@@ -54,6 +54,8 @@ std::string UsageText() {
          "  --frames N        stop after N frames\n"
          "  --size WxH        the frame in pixels (default 1280x720)\n"
          "  --seed N          the same tasks every run: N seeds the game's random draws\n"
+         "  --check-idle-frames  draw the frames nothing changed in anyway and compare them\n"
+         "                    with the frame kept (the dump's drawing section counts them)\n"
          "  --help            this text\n";
 }
 
@@ -78,6 +80,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.simClock = true;
     } else if (arg == "--skip-animations") {
       o.skipAnimations = true;
+    } else if (arg == "--check-idle-frames") {
+      o.checkIdleFrames = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--scene") {

@@ -14,6 +14,9 @@ struct Options {
   // The game's feedback animations end as they start (rewards land at once).
   bool skipAnimations = false;
   bool help = false;
+  // A developer's check of the drawing: every frame left undrawn because nothing changed is
+  // drawn anyway and compared with the one kept (off screen; the dump counts the differences).
+  bool checkIdleFrames = false;
   std::string scene;    // none: the game's own scene
   std::string script;   // none: no scripted play
   std::string out;      // where screenshots and dumps go; none: they are refused

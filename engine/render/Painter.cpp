@@ -8,9 +8,10 @@
 
 #include "engine/render/ColorBytes.hpp"
 #include "engine/render/FontCache.hpp"
+#include "engine/render/PaintRecorder.hpp"
 #include "engine/render/ScaledTextureCache.hpp"
 #include "engine/render/TextCache.hpp"
-#include "engine/render/TextLayout.hpp"
+#include "engine/render/TextLayoutCache.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
 
@@ -22,9 +23,15 @@ SDL_FRect ToSdl(const ScreenRect& r) {
   return {r.x, r.y, r.w, r.h};
 }
 
-void Tint(SDL_Texture* texture, Color color) {
-  SDL_SetTextureColorMod(texture, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b));
-  SDL_SetTextureAlphaMod(texture, ColorByte(color.a));
+std::uint32_t Rgb(Color color) {
+  return (static_cast<std::uint32_t>(ColorByte(color.r)) << 16) |
+         (static_cast<std::uint32_t>(ColorByte(color.g)) << 8) | ColorByte(color.b);
+}
+
+void Tint(SDL_Texture* texture, std::uint32_t rgb, std::uint8_t alpha) {
+  SDL_SetTextureColorMod(texture, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                         static_cast<Uint8>(rgb));
+  SDL_SetTextureAlphaMod(texture, alpha);
 }
 
 TextWidth WidthIn(TTF_Font* font) {
@@ -37,27 +44,52 @@ TextWidth WidthIn(TTF_Font* font) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer& device, TextureCache& textures, FontCache& fonts)
+Painter::Painter(SDL_Renderer& device, bool software, TextureCache& textures, FontCache& fonts)
     : device_(&device),
+      software_(software),
       textures_(&textures),
       fonts_(&fonts),
       text_cache_(std::make_unique<TextCache>(device)),
-      scaled_(std::make_unique<ScaledTextureCache>(device)) {}
+      layouts_(std::make_unique<TextLayoutCache>()),
+      scaled_(std::make_unique<ScaledTextureCache>(device)) {
+  BeginFrame();
+}
 
 Painter::~Painter() = default;
 
 Vec2 Painter::screenSize() const {
-  int w = 0;
-  int h = 0;
-  SDL_GetRendererOutputSize(device_, &w, &h);
-  return {static_cast<float>(w), static_cast<float>(h)};
+  return screen_;
+}
+
+std::uint64_t Painter::bytesUploaded() const {
+  return text_cache_->bytesUploaded() + scaled_->bytesUploaded();
+}
+
+void Painter::Record(PaintCall& call) {
+  call.clipped = device_clipped_;
+  call.clip = device_clip_;
+  recorder_->Record(call);
+}
+
+void Painter::Clear(Color color) {
+  if (recorder_ != nullptr) {
+    PaintCall call{.kind = PaintCall::Kind::Clear, .rgb = Rgb(color)};
+    Record(call);
+  }
+  SDL_SetRenderDrawColor(device_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), 255);
+  SDL_RenderClear(device_);
 }
 
 void Painter::FillRect(const ScreenRect& rect, Color color) {
-  if (rect.Empty() || clip().Empty()) return;
+  const std::uint8_t alpha = ColorByte(color.a);
+  if (rect.Empty() || alpha == 0 || clip().Empty()) return;
+  if (recorder_ != nullptr) {
+    PaintCall call{.kind = PaintCall::Kind::Fill, .rgb = Rgb(color), .alpha = alpha, .fill = rect};
+    Record(call);
+  }
   SDL_SetRenderDrawBlendMode(device_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(device_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
-                         ColorByte(color.a));
+                         alpha);
   const SDL_FRect r = ToSdl(rect);
   SDL_RenderFillRectF(device_, &r);
 }
@@ -89,63 +121,136 @@ void Painter::DrawSprite(const Sprite& sprite, const ScreenRect& dest, Color tin
 
 void Painter::DrawTexture(const Texture& texture, PixelRect source, const ScreenRect& dest,
                           Color tint, bool flip_x, bool flip_y) {
-  if (dest.Empty() || tint.a <= 0 || clip().Empty()) return;
+  const std::uint8_t alpha = ColorByte(tint.a);
+  if (dest.Empty() || alpha == 0 || clip().Empty()) return;
   if (source.w <= 0 || source.h <= 0) source = {0, 0, texture.width(), texture.height()};
   // The pixels the software device would cover (it truncates), so a copy made at this size
-  // lands exactly where a scaled blit would have.
+  // lands exactly where a scaled blit would have; the graphics device covers the same ones.
   const SDL_Rect dst{static_cast<int>(dest.x), static_cast<int>(dest.y), static_cast<int>(dest.w),
                      static_cast<int>(dest.h)};
   if (dst.w <= 0 || dst.h <= 0) return;
-  if (dst.w == source.w && dst.h == source.h && !flip_x && !flip_y) {
+  const std::uint32_t rgb = Rgb(tint);
+  if (recorder_ != nullptr) {
+    PaintCall call{.kind = PaintCall::Kind::Picture,
+                   .rgb = rgb,
+                   .alpha = alpha,
+                   .texture = &texture,
+                   .source = source,
+                   .flipX = flip_x,
+                   .flipY = flip_y,
+                   .dest = {dst.x, dst.y, dst.w, dst.h}};
+    Record(call);
+  }
+  if (!software_) {
     SDL_Texture* device_copy = textures_->Get(texture);
     if (device_copy == nullptr) return;
-    Tint(device_copy, tint);
+    Tint(device_copy, rgb, alpha);
+    const SDL_Rect src{source.x, source.y, source.w, source.h};
+    const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyEx(device_, device_copy, &src, &dst, 0, nullptr,
+                     static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  if (dst.w == source.w && dst.h == source.h && !flip_x && !flip_y && rgb == 0xFFFFFFu) {
+    SDL_Texture* device_copy = textures_->Get(texture);
+    if (device_copy == nullptr) return;
+    Tint(device_copy, rgb, alpha);
     const SDL_Rect src{source.x, source.y, source.w, source.h};
     SDL_RenderCopy(device_, device_copy, &src, &dst);
     return;
   }
-  SDL_Texture* scaled = scaled_->Get(texture, source, dst.w, dst.h, flip_x, flip_y);
+  SDL_Texture* scaled = scaled_->Get(texture, source, dst.w, dst.h, flip_x, flip_y, rgb);
   if (scaled == nullptr) return;
-  Tint(scaled, tint);
+  Tint(scaled, 0xFFFFFFu, alpha);
   SDL_RenderCopy(device_, scaled, nullptr, &dst);
 }
 
-void Painter::DrawText(std::string_view utf8, const ScreenRect& box, const TextStyle& style) {
-  if (utf8.empty() || style.color.a <= 0 || clip().Empty()) return;
+const TextLayoutCache::Layout* Painter::LayOut(std::string_view utf8, const ScreenRect& box,
+                                               const TextStyle& style, Placed& placed) {
+  if (utf8.empty()) return nullptr;
   TTF_Font* font = fonts_->Get(style.size);
-  if (font == nullptr) return;
-  const TextWidth width_of = WidthIn(font);
-  const std::vector<std::string> lines = BreakLines(utf8, style.wrap ? box.w : 0.0f, width_of);
-  const float line_height = static_cast<float>(TTF_FontLineSkip(font)) * style.lineSpacing;
-  const float total = line_height * static_cast<float>(lines.size());
-  float y = box.y;
-  if (style.vertical == VerticalAlign::Middle) y += (box.h - total) * 0.5f;
-  if (style.vertical == VerticalAlign::Bottom) y += box.h - total;
-  for (const std::string& text : lines) {
-    const TextCache::Line line = text_cache_->Get(text, style.size, *font);
+  if (font == nullptr) return nullptr;
+  const TextLayoutCache::Layout& layout =
+      layouts_->Lines(utf8, style.size, style.wrap ? box.w : 0.0f, WidthIn(font));
+  placed.line_height = static_cast<float>(TTF_FontLineSkip(font)) * style.lineSpacing;
+  const float total = placed.line_height * static_cast<float>(layout.lines.size());
+  placed.x = box.x;
+  placed.y = box.y;
+  if (style.vertical == VerticalAlign::Middle) placed.y += (box.h - total) * 0.5f;
+  if (style.vertical == VerticalAlign::Bottom) placed.y += box.h - total;
+  return &layout;
+}
+
+void Painter::DrawText(std::string_view utf8, const ScreenRect& box, const TextStyle& style) {
+  const std::uint8_t alpha = ColorByte(style.color.a);
+  if (alpha == 0 || clip().Empty()) return;
+  Placed placed;
+  const TextLayoutCache::Layout* layout = LayOut(utf8, box, style, placed);
+  if (layout == nullptr) return;
+  TTF_Font* font = fonts_->Get(style.size);
+  // A software device keeps the line in its colour; a graphics device tints a white one.
+  const std::uint32_t rgb = Rgb(style.color);
+  const std::uint32_t baked = software_ ? rgb : 0xFFFFFFu;
+  float y = placed.y;
+  for (const std::string& text : layout->lines) {
+    const TextCache::Line line = text_cache_->Get(text, style.size, *font, baked);
     if (line.texture != nullptr) {
       const float w = static_cast<float>(line.width);
-      float x = box.x;
+      float x = placed.x;
       if (style.horizontal == HorizontalAlign::Center) x += (box.w - w) * 0.5f;
       if (style.horizontal == HorizontalAlign::Right) x += box.w - w;
-      Tint(line.texture, style.color);
+      Tint(line.texture, software_ ? 0xFFFFFFu : rgb, alpha);
       // Whole pixels keep the glyphs crisp.
       const SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(line.height)};
+      if (recorder_ != nullptr) {
+        PaintCall call{
+            .kind = PaintCall::Kind::TextLine,
+            .rgb = rgb,
+            .alpha = alpha,
+            .dest = {static_cast<int>(dst.x), static_cast<int>(dst.y), line.width, line.height},
+            .text = text,
+            .size = style.size};
+        Record(call);
+      }
       SDL_RenderCopyF(device_, line.texture, nullptr, &dst);
     }
-    y += line_height;
+    y += placed.line_height;
   }
+}
+
+ScreenRect Painter::TextBounds(std::string_view utf8, const ScreenRect& box,
+                               const TextStyle& style) {
+  Placed placed;
+  const TextLayoutCache::Layout* layout = LayOut(utf8, box, style, placed);
+  if (layout == nullptr || layout->lines.empty()) return {};
+  TTF_Font* font = fonts_->Get(style.size);
+  float left = box.x;
+  float right = box.x;
+  const float widest = layout->widest;
+  // Lines are placed by their own widths; the widest line bounds them all.
+  if (style.horizontal == HorizontalAlign::Left) right = box.x + widest;
+  if (style.horizontal == HorizontalAlign::Center) {
+    left = box.x + (box.w - widest) * 0.5f;
+    right = left + widest;
+  }
+  if (style.horizontal == HorizontalAlign::Right) {
+    left = box.right() - widest;
+    right = box.right();
+  }
+  const float height = static_cast<float>(TTF_FontHeight(font));
+  const float bottom =
+      placed.y + placed.line_height * static_cast<float>(layout->lines.size() - 1) + height;
+  // A pixel to spare on every side for the rounding to whole pixels.
+  const float top = std::min(placed.y, bottom - height);
+  return {left - 1, top - 1, right - left + 2, std::max(bottom, placed.y) - top + 2};
 }
 
 Vec2 Painter::MeasureText(std::string_view utf8, int size, float wrap_width, float line_spacing) {
   TTF_Font* font = fonts_->Get(size);
   if (font == nullptr || utf8.empty()) return {};
-  float widest = 0;
-  const TextWidth width_of = WidthIn(font);
-  const std::vector<std::string> lines = BreakLines(utf8, wrap_width, width_of);
-  for (const std::string& line : lines) widest = std::max(widest, width_of(line));
+  const TextLayoutCache::Layout& layout = layouts_->Lines(utf8, size, wrap_width, WidthIn(font));
   const float line_height = static_cast<float>(TTF_FontLineSkip(font)) * line_spacing;
-  return {widest, line_height * static_cast<float>(lines.size())};
+  return {layout.widest, line_height * static_cast<float>(layout.lines.size())};
 }
 
 void Painter::PushClip(const ScreenRect& rect) {
@@ -160,13 +265,13 @@ void Painter::PopClip() {
 
 ScreenRect Painter::clip() const {
   if (!clips_.empty()) return clips_.back();
-  const Vec2 size = screenSize();
-  return {0, 0, size.x, size.y};
+  return {0, 0, screen_.x, screen_.y};
 }
 
 void Painter::ApplyClip() {
   if (clips_.empty()) {
-    SDL_RenderSetClipRect(device_, nullptr);
+    if (device_clipped_) SDL_RenderSetClipRect(device_, nullptr);
+    device_clipped_ = false;
     return;
   }
   // Pixels whose centres lie inside the clip rectangle are drawn.
@@ -175,18 +280,31 @@ void Painter::ApplyClip() {
   const int top = static_cast<int>(std::lround(c.y));
   const SDL_Rect r{left, top, std::max(0, static_cast<int>(std::lround(c.right())) - left),
                    std::max(0, static_cast<int>(std::lround(c.bottom())) - top)};
+  if (device_clipped_ && r.x == device_clip_.x && r.y == device_clip_.y && r.w == device_clip_.w &&
+      r.h == device_clip_.h) {
+    return;
+  }
   SDL_RenderSetClipRect(device_, &r);
+  device_clipped_ = true;
+  device_clip_ = {r.x, r.y, r.w, r.h};
 }
 
 void Painter::BeginFrame() {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(device_, &w, &h);
+  screen_ = {static_cast<float>(w), static_cast<float>(h)};
   clips_.clear();
-  ApplyClip();
+  // Whatever the device was left with, the frame starts unclipped.
+  SDL_RenderSetClipRect(device_, nullptr);
+  device_clipped_ = false;
 }
 
 void Painter::EndFrame() {
   clips_.clear();
   ApplyClip();
   text_cache_->EndFrame();
+  layouts_->EndFrame();
   scaled_->EndFrame();
 }
 

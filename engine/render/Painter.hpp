@@ -11,8 +11,13 @@
 //     p.PopClip();
 //   });
 //
-// Colours multiply the picture (white draws it as it is); their alpha fades it. Rectangles
-// need not be whole pixels. Nothing here fails: a missing sprite or texture draws nothing.
+// Colours multiply the picture (white draws it as it is); their alpha fades it, and a colour
+// whose alpha comes to nothing on the device draws nothing. Rectangles need not be whole
+// pixels. Nothing here fails: a missing sprite or texture draws nothing.
+//
+// On a graphics device the device scales, mirrors and tints the pictures as it draws them; on a
+// software device the painter draws from copies already scaled, mirrored and tinted (see
+// ScaledTextureCache), so both draw the same picture.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +28,7 @@
 
 #include "engine/render/ScreenRect.hpp"
 #include "engine/render/Sprite.hpp"
+#include "engine/render/TextLayoutCache.hpp"
 #include "engine/render/TextStyle.hpp"
 #include "engine/scene/Vector.hpp"
 
@@ -31,6 +37,8 @@ struct SDL_Renderer;
 namespace engine {
 
 class FontCache;
+class PaintRecorder;
+struct PaintCall;
 class ScaledTextureCache;
 class Texture;
 class TextureCache;
@@ -38,14 +46,18 @@ class TextCache;
 
 class Painter {
  public:
-  Painter(SDL_Renderer& device, TextureCache& textures, FontCache& fonts);
+  // `software`: the device is SDL's software renderer.
+  Painter(SDL_Renderer& device, bool software, TextureCache& textures, FontCache& fonts);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
   // The frame's size in pixels.
   Vec2 screenSize() const;
+  bool software() const { return software_; }
 
+  // The whole frame in one opaque colour, whatever the clip.
+  void Clear(Color color);
   void FillRect(const ScreenRect& rect, Color color);
   // An outline `thickness` pixels wide, inside the rectangle.
   void DrawRect(const ScreenRect& rect, Color color, float thickness = 1.0f);
@@ -64,6 +76,9 @@ class Painter {
   // Width and height the text takes in pixels; `wrap_width` > 0 wraps it to that width.
   Vec2 MeasureText(std::string_view utf8, int size, float wrap_width = 0,
                    float line_spacing = 1.0f);
+  // The rectangle DrawText(utf8, box, style) can touch (before clipping); empty when it draws
+  // nothing.
+  ScreenRect TextBounds(std::string_view utf8, const ScreenRect& box, const TextStyle& style);
 
   // Drawing is cut to the clip rectangle until the matching PopClip. Clips nest: the
   // rectangle in force is the common part of all pushed ones.
@@ -72,22 +87,45 @@ class Painter {
   // The clip rectangle in force (the whole screen when none is pushed).
   ScreenRect clip() const;
 
-  // The copies of textures scaled to the sizes they were drawn at in this frame.
+  // The copies of textures scaled to the sizes they were drawn at in this frame (software
+  // devices only).
   const ScaledTextureCache& scaledTextures() const { return *scaled_; }
+  const TextCache& texts() const { return *text_cache_; }
+  const TextLayoutCache& textLayouts() const { return *layouts_; }
+  // Bytes of pixels the painter's caches have handed to the device so far.
+  std::uint64_t bytesUploaded() const;
+
+  // Every call to the device from now on is also told to `recorder` (none: no more).
+  void SetRecorder(PaintRecorder* recorder) { recorder_ = recorder; }
 
   // Called by the renderer around each frame.
   void BeginFrame();
   void EndFrame();
 
  private:
+  struct Placed {
+    float x = 0;
+    float y = 0;
+    float line_height = 0;
+  };
+  const TextLayoutCache::Layout* LayOut(std::string_view utf8, const ScreenRect& box,
+                                        const TextStyle& style, Placed& placed);
   void ApplyClip();
+  void Record(PaintCall& call);
 
   SDL_Renderer* device_;
+  bool software_;
   TextureCache* textures_;
   FontCache* fonts_;
   std::unique_ptr<TextCache> text_cache_;
+  std::unique_ptr<TextLayoutCache> layouts_;
   std::unique_ptr<ScaledTextureCache> scaled_;
   std::vector<ScreenRect> clips_;
+  // The clip the device has now (none: the whole frame), so unchanged clips are not sent again.
+  bool device_clipped_ = false;
+  PixelRect device_clip_{};
+  Vec2 screen_{};
+  PaintRecorder* recorder_ = nullptr;
 };
 
 }  // namespace engine

@@ -32,12 +32,45 @@ void Mirror(SDL_Surface& surface, bool flip_x, bool flip_y) {
   }
 }
 
+// `from` of `picture` into the whole of `into`: copied when the sizes match, else scaled by
+// the same linear filter SDL applies when it scales a blit itself.
+bool Resample(SDL_Surface& picture, const SDL_Rect& from, SDL_Surface& into) {
+  if (from.w != into.w || from.h != into.h) {
+    return SDL_SoftStretchLinear(&picture, &from, &into, nullptr) == 0;
+  }
+  if (from.x < 0 || from.y < 0 || from.x + from.w > picture.w || from.y + from.h > picture.h) {
+    return false;
+  }
+  for (int y = 0; y < from.h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(picture.pixels) +
+                      (from.y + y) * picture.pitch + from.x * 4;
+    std::copy(row, row + from.w * 4, static_cast<std::uint8_t*>(into.pixels) + y * into.pitch);
+  }
+  return true;
+}
+
+// The colour multiplication SDL's blitter applies for a colour modulation, done once.
+void Multiply(SDL_Surface& surface, std::uint32_t tint) {
+  const std::uint32_t r = (tint >> 16) & 0xFF;
+  const std::uint32_t g = (tint >> 8) & 0xFF;
+  const std::uint32_t b = tint & 0xFF;
+  auto* pixels = static_cast<std::uint8_t*>(surface.pixels);
+  for (int y = 0; y < surface.h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * surface.pitch);
+    for (int x = 0; x < surface.w; ++x) {
+      const std::uint32_t p = row[x];
+      row[x] = (p & 0xFF000000u) | ((((p >> 16) & 0xFF) * r / 255) << 16) |
+               ((((p >> 8) & 0xFF) * g / 255) << 8) | ((p & 0xFF) * b / 255);
+    }
+  }
+}
+
 }  // namespace
 
 std::size_t ScaledTextureCache::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<const void*>()(k.texture);
   for (int v : {k.source.x, k.source.y, k.source.w, k.source.h, k.width, k.height,
-                (k.flip_x ? 1 : 0) | (k.flip_y ? 2 : 0)}) {
+                (k.flip_x ? 1 : 0) | (k.flip_y ? 2 : 0), static_cast<int>(k.tint)}) {
     h = h * 1000003u ^ std::hash<int>()(v);
   }
   return h;
@@ -48,8 +81,9 @@ ScaledTextureCache::~ScaledTextureCache() {
 }
 
 SDL_Texture* ScaledTextureCache::Get(const Texture& texture, PixelRect source, int width,
-                                     int height, bool flip_x, bool flip_y) {
-  const Key key{&texture, source, width, height, flip_x, flip_y};
+                                     int height, bool flip_x, bool flip_y, std::uint32_t tint) {
+  tint &= 0xFFFFFFu;
+  const Key key{&texture, source, width, height, flip_x, flip_y, tint};
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     // A texture made at the address of a freed one must not reuse the old copy.
@@ -65,12 +99,13 @@ SDL_Texture* ScaledTextureCache::Get(const Texture& texture, PixelRect source, i
   SDL_Surface* scaled =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (scaled == nullptr) return nullptr;
-  // The same linear filter SDL applies when it scales a blit itself.
   const SDL_Rect from{source.x, source.y, source.w, source.h};
   SDL_Texture* copy = nullptr;
-  if (SDL_SoftStretchLinear(picture, &from, scaled, nullptr) == 0) {
+  if (Resample(*picture, from, *scaled)) {
     Mirror(*scaled, flip_x, flip_y);
+    if (tint != 0xFFFFFFu) Multiply(*scaled, tint);
     copy = SDL_CreateTextureFromSurface(device_, scaled);
+    bytes_uploaded_ += static_cast<std::uint64_t>(scaled->pitch) * scaled->h;
   }
   SDL_FreeSurface(scaled);
   if (copy == nullptr) return nullptr;

@@ -18,17 +18,30 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
   // The picture; none draws nothing. A catalogue sprite, or one the caller keeps alive.
   const Sprite* sprite() const { return sprite_.get(); }
   void SetSprite(const Sprite* sprite) {
-    if (sprite_.get() == sprite) return;
+    // Given again, it may be another sprite made where a freed one was: it is drawn anew.
+    if (sprite_.get() == sprite) return ReportLookChanged();
     sprite_ = sprite;
     ReportChanged();  // the drawing files sprites by where they may draw
   }
   // Multiplies the sprite's colours; white is the untinted look.
   Color color() const { return color_; }
-  void SetColor(Color color) { color_ = color; }
+  void SetColor(Color color) {
+    if (color == color_) return;
+    color_ = color;
+    ReportLookChanged();
+  }
   std::int32_t sortingOrder() const { return sorting_order_; }
-  void SetSortingOrder(std::int32_t order) { sorting_order_ = order; }
+  void SetSortingOrder(std::int32_t order) {
+    if (order == sorting_order_) return;
+    sorting_order_ = order;
+    ReportLookChanged();
+  }
   bool flipX() const { return flip_x_; }
-  void SetFlipX(bool flip) { flip_x_ = flip; }
+  void SetFlipX(bool flip) {
+    if (flip == flip_x_) return;
+    flip_x_ = flip;
+    ReportLookChanged();
+  }
   // How the picture is stretched about its pivot as it is drawn: for short animations (a
   // squash), never the object's own scale, so what the game reads of the object stays put.
   Vec2 drawScale() const { return draw_scale_; }

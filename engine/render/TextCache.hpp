@@ -1,11 +1,13 @@
-// Rendered lines of text kept on the drawing device between frames (white, tinted when drawn),
-// so a text that does not change is rasterised once. Lines unused for a while are dropped.
+// Rendered lines of text kept on the drawing device between frames, so a text that does not
+// change is rasterised once. A graphics device keeps one white line and tints it as it draws;
+// a software device keeps the line in each colour it is drawn in, since tinting a blit costs it
+// a multiplication per pixel every frame. Lines unused for a while are dropped.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
-#include <utility>
+#include <tuple>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -26,11 +28,15 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // The line drawn with `font` (opened at `size`); no texture when it cannot be drawn.
-  Line Get(const std::string& text, int size, TTF_Font& font);
+  // The line drawn with `font` (opened at `size`) in `rgb` (0xRRGGBB); no texture when it
+  // cannot be drawn.
+  Line Get(const std::string& text, int size, TTF_Font& font, std::uint32_t rgb = 0xFFFFFF);
   // Ends a frame: lines unused for `kKeepFrames` frames are dropped.
   void EndFrame();
   std::size_t size() const { return lines_.size(); }
+  // Lines rasterised since the cache was made, and the bytes of pixels handed to the device.
+  std::size_t made() const { return made_; }
+  std::uint64_t bytesUploaded() const { return bytes_uploaded_; }
 
   static constexpr std::int64_t kKeepFrames = 120;
 
@@ -40,8 +46,10 @@ class TextCache {
     std::int64_t last_used = 0;
   };
   SDL_Renderer* device_;
-  std::map<std::pair<int, std::string>, Entry> lines_;
+  std::map<std::tuple<int, std::uint32_t, std::string>, Entry, std::less<>> lines_;
   std::int64_t frame_ = 0;
+  std::size_t made_ = 0;
+  std::uint64_t bytes_uploaded_ = 0;
 };
 
 }  // namespace engine

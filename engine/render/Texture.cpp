@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/SdlError.hpp"
 #include "engine/render/SvgSize.hpp"
@@ -127,6 +128,43 @@ std::uint32_t Texture::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
   const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
   return reinterpret_cast<const std::uint32_t*>(row)[x];
+}
+
+Texture::OpaqueBands Texture::OpaqueIn(PixelRect source) const {
+  const auto key = std::make_tuple(source.x, source.y, source.w, source.h);
+  if (auto it = opaque_.find(key); it != opaque_.end()) return it->second;
+  const int left = std::max(0, source.x);
+  const int top = std::max(0, source.y);
+  const int w = std::max(0, std::min(surface_->w, source.x + source.w) - left);
+  const int h = std::max(0, std::min(surface_->h, source.y + source.h) - top);
+  // Which whole rows and whole columns are opaque, in one pass over the pixels.
+  std::vector<bool> row_opaque(h, true);
+  std::vector<bool> column_opaque(w, true);
+  for (int y = 0; y < h; ++y) {
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
+                                               (top + y) * surface_->pitch) +
+        left;
+    for (int x = 0; x < w; ++x) {
+      if ((row[x] >> 24) == 0xFFu) continue;
+      row_opaque[y] = false;
+      column_opaque[x] = false;
+    }
+  }
+  // The least even cut from both ends that leaves only opaque lines.
+  const auto band = [](const std::vector<bool>& opaque) {
+    const int n = static_cast<int>(opaque.size());
+    int cut = 0;
+    for (int i = 0; i < n; ++i) {
+      if (!opaque[i]) cut = std::max(cut, std::min(i + 1, n - i));
+    }
+    return 2 * cut >= n ? -1 : cut;
+  };
+  OpaqueBands bands;
+  if (const int cut = band(row_opaque); cut >= 0) bands.wide = {left, top + cut, w, h - 2 * cut};
+  if (const int cut = band(column_opaque); cut >= 0) bands.tall = {left + cut, top, w - 2 * cut, h};
+  opaque_[key] = bands;
+  return bands;
 }
 
 }  // namespace engine

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
+#include "engine/render/Sprite.hpp"
 #include "engine/render/Status.hpp"
 
 struct SDL_Surface;
@@ -51,6 +54,16 @@ class Texture {
   SDL_Surface* surface() const { return surface_.get(); }
   // Pixel as 0xAARRGGBB; 0 outside the picture.
   std::uint32_t PixelAt(int x, int y) const;
+  // Where `source` (texture pixels) is fully opaque, as two rectangles: the widest band of it
+  // (cut evenly from its top and bottom) and the tallest (cut evenly from its left and right)
+  // whose pixels all are, so a panel's rounded corners cost each only a corner's height or
+  // width. Empty rectangles when there are none. Worked out once per rectangle: a texture's
+  // pixels do not change once it is drawn.
+  struct OpaqueBands {
+    PixelRect wide;
+    PixelRect tall;
+  };
+  OpaqueBands OpaqueIn(PixelRect source) const;
 
   // A token that lives exactly as long as the texture: the renderer's device copies watch it.
   std::weak_ptr<const void> lifetime() const { return life_; }
@@ -62,6 +75,7 @@ class Texture {
   std::string name_;
   std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
   float scale_ = 1.0f;
+  mutable std::map<std::tuple<int, int, int, int>, OpaqueBands> opaque_;
   std::shared_ptr<const void> life_ = std::make_shared<int>(0);
 };
 

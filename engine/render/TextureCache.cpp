@@ -30,6 +30,7 @@ SDL_Texture* TextureCache::Get(const Texture& texture) {
   }
   SDL_Texture* copy = SDL_CreateTextureFromSurface(device_, texture.surface());
   if (copy == nullptr) return nullptr;
+  bytes_uploaded_ += static_cast<std::uint64_t>(texture.surface()->pitch) * texture.height();
   SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
   entries_[&texture] = Entry{texture.lifetime(), copy};

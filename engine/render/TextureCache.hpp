@@ -2,6 +2,7 @@
 // is gone (or when the cache, with its device, goes).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -24,6 +25,8 @@ class TextureCache {
   // Drops the copies of textures that no longer exist.
   void Prune();
   std::size_t size() const { return entries_.size(); }
+  // Bytes of pixels handed to the device for the copies so far.
+  std::uint64_t bytesUploaded() const { return bytes_uploaded_; }
 
  private:
   struct Entry {
@@ -32,6 +35,7 @@ class TextureCache {
   };
   SDL_Renderer* device_;
   std::unordered_map<const Texture*, Entry> entries_;
+  std::uint64_t bytes_uploaded_ = 0;
 };
 
 }  // namespace engine

@@ -23,6 +23,10 @@ void Component::ReportChanged() {
   if (Scene* s = sceneOrNull()) s->ComponentSwitched(*this);
 }
 
+void Component::ReportLookChanged() {
+  if (Scene* s = sceneOrNull()) s->ComponentLookChanged(*this);
+}
+
 void Component::SleepUntil(DateTime until, const Component* watched) {
   scene().Sleep(*this, until, watched);
 }

@@ -44,6 +44,8 @@ class Component {
   }
   // Tells the scene's systems that a setting of this component changed (a collider's shape).
   void ReportChanged();
+  // Tells the scene's systems that only the component's look changed (the drawing redraws).
+  void ReportLookChanged();
   // Sleep: a component whose frame tick has nothing to do until a moment of the scene's clock
   // skips its frame ticks until then, and costs a frame nothing meanwhile. It wakes when the
   // clock reaches `until`, on Wake(), when `watched` is switched, reports a change or leaves the

@@ -30,6 +30,8 @@ class FrameSystem {
   virtual void ComponentAdded(Component&) {}
   // A component was switched on or off, removed, or changed a setting it reports.
   virtual void ComponentChanged(Component&) {}
+  // A component changed how it looks (a tint, a drawing order) and nothing else about it.
+  virtual void LookChanged(Component&) {}
   // A component leaves the scene right after this call (its object is destroyed or it was
   // removed); it still exists during the call.
   virtual void ComponentGone(Component&) {}

@@ -289,6 +289,10 @@ void Scene::ComponentSwitched(Component& component) {
   for (FrameSystem* s : systems_) s->ComponentChanged(component);
 }
 
+void Scene::ComponentLookChanged(Component& component) {
+  for (FrameSystem* s : systems_) s->LookChanged(component);
+}
+
 void Scene::ObjectChanged(SceneObject& object) {
   for (FrameSystem* s : systems_) s->ObjectChanged(object);
 }

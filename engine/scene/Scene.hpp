@@ -111,8 +111,13 @@ class Scene {
   // the scene and destroyed after its objects.
   template <class T>
   T& AddService(std::unique_ptr<T> service) {
-    T& ref = *service;
-    auto holder = std::shared_ptr<T>(std::move(service));
+    return AddSharedService(std::shared_ptr<T>(std::move(service)));
+  }
+  // The same for a service that outlives the scene or is shared by several (content loaded
+  // once for many scenes).
+  template <class T>
+  T& AddSharedService(std::shared_ptr<T> holder) {
+    T& ref = *holder;
     services_[std::type_index(typeid(T))] = holder;
     service_order_.push_back(holder);
     if constexpr (std::is_base_of_v<FrameSystem, T>) {
@@ -143,6 +148,7 @@ class Scene {
 
   // Bookkeeping the scene's objects and components report (not for game code).
   void ComponentSwitched(Component& component);
+  void ComponentLookChanged(Component& component);
   void ObjectChanged(SceneObject& object);
 
  private:

@@ -28,12 +28,16 @@ void Transform::ReportMoved() {
   if (Scene* scene = owner_->scene()) scene->ObjectChanged(*owner_);
 }
 
+// Setting what is already there changes nothing, so nothing is reported (a follower that
+// stays put every frame leaves the frame's drawing alone).
 void Transform::SetLocalPosition(Vec3 local) {
+  if (local == local_position_) return;
   local_position_ = local;
   ReportMoved();
 }
 
 void Transform::SetLocalScale(Vec3 scale) {
+  if (scale == local_scale_) return;
   local_scale_ = scale;
   ReportMoved();
 }
@@ -41,16 +45,14 @@ void Transform::SetLocalScale(Vec3 scale) {
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
   if (p == nullptr) {
-    local_position_ = world;
-    ReportMoved();
+    SetLocalPosition(world);
     return;
   }
   const Vec3 origin = p->position();
   const Vec3 scale = p->lossyScale();
   auto inverse = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
   const Vec3 d = world - origin;
-  local_position_ = {inverse(d.x, scale.x), inverse(d.y, scale.y), inverse(d.z, scale.z)};
-  ReportMoved();
+  SetLocalPosition({inverse(d.x, scale.x), inverse(d.y, scale.y), inverse(d.z, scale.z)});
 }
 
 Vec3 Transform::lossyScale() const {

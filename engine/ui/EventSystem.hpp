@@ -35,8 +35,10 @@ class EventSystem : public FrameSystem {
  public:
   // How far (screen pixels) a press must move before it drags a scroll view.
   float dragThreshold = 8.0f;
-  // Told of every click, just before the button's own actions run (the game's tap sound).
+  // Told of every click, just before the button's own actions run (the game's tap sound), and
+  // of every press refused by a greyed button, before the button's own refusal.
   std::function<void(const Button&)> onClick;
+  std::function<void(const Button&)> onRefused;
 
   // Everything under `screen` (pixels, origin top left), topmost first.
   std::vector<RaycastHit> RaycastAll(const Scene& scene, Vec2 screen) const;

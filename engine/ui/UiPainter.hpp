@@ -1,5 +1,5 @@
 // What the interface asks of the drawing backend: pictures and texts in screen pixels, each
-// clipped to a rectangle. The game draws through the render module's Painter (PainterBridge);
+// clipped to a rectangle. The game lists them (UiDrawList) for the render module's Painter;
 // tests record the calls.
 #pragma once
 

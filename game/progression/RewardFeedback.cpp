@@ -224,6 +224,9 @@ engine::Vec2 RewardFeedback::TargetOf(Kind kind) const {
       break;
   }
   const engine::RectTransform* rect = target->get();
+  if (kind == Kind::Item && (rect == nullptr || !rect->object().activeInHierarchy())) {
+    rect = ItemTargetFolded.get();
+  }
   if (rect == nullptr || !rect->object().activeInHierarchy()) return ScreenCentre();
   const engine::ScreenRect r = rect->rect();
   return {r.x + r.w / 2, r.y + r.h / 2};

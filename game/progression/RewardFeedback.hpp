@@ -40,6 +40,8 @@ class RewardFeedback : public engine::ComponentOf<RewardFeedback> {
   engine::Ref<engine::RectTransform> CrystalsTarget;
   engine::Ref<engine::RectTransform> ExpTarget;
   engine::Ref<engine::RectTransform> ItemTarget;
+  // Where items land while the inventory button is folded away.
+  engine::Ref<engine::RectTransform> ItemTargetFolded;
   engine::AssetRef<const engine::Sprite> MoneyIcon;
   engine::AssetRef<const engine::Sprite> CrystalsIcon;
   engine::AssetRef<const engine::Sprite> ExpIcon;
@@ -74,6 +76,7 @@ class RewardFeedback : public engine::ComponentOf<RewardFeedback> {
     v("CrystalsTarget", CrystalsTarget);
     v("ExpTarget", ExpTarget);
     v("ItemTarget", ItemTarget);
+    v("ItemTargetFolded", ItemTargetFolded);
     v("MoneyIcon", MoneyIcon);
     v("CrystalsIcon", CrystalsIcon);
     v("ExpIcon", ExpIcon);

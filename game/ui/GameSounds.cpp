@@ -4,11 +4,8 @@
 #include "engine/platform/Preferences.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/EventSystem.hpp"
-#include "game/actions/CirclePanel.hpp"
 #include "game/core/EventsManager.hpp"
 #include "game/farm/Buildable.hpp"
-#include "game/ui/CommonAnimator.hpp"
-#include "game/ui/DownButtonsPanel.hpp"
 #include "game/ui/Window.hpp"
 
 namespace farm {
@@ -18,9 +15,7 @@ namespace {
 // Panels that stand over the farm sound as they open and close; the ring over an object, the
 // placement's buttons and the bottom row are parts of the plot's own controls.
 bool SoundsAsWindow(const Window* window) {
-  return window != nullptr && dynamic_cast<const CirclePanel*>(window) == nullptr &&
-         dynamic_cast<const CommonAnimator*>(window) == nullptr &&
-         dynamic_cast<const DownButtonsPanel*>(window) == nullptr;
+  return window != nullptr && window->OverTheFarm();
 }
 
 }  // namespace
@@ -75,6 +70,10 @@ void GameSounds::OnFirstFrame() {
     clicks->onClick = [self](const engine::Button&) {
       if (const GameSounds* sounds = self.get()) sounds->Play(kTap);
     };
+    // A greyed control says no.
+    clicks->onRefused = [self](const engine::Button&) {
+      if (const GameSounds* sounds = self.get()) sounds->Play(kRefused);
+    };
   }
   events_.Add(EventsManager::OpenWindowHandler, this, &GameSounds::OnOpenWindow);
   events_.Add(EventsManager::CloseWindowHandler, this, &GameSounds::OnCloseWindow);
@@ -92,7 +91,10 @@ void GameSounds::OnFirstFrame() {
 
 void GameSounds::OnDestroyed() {
   events_.Clear();
-  if (auto* clicks = scene().Service<engine::EventSystem>()) clicks->onClick = nullptr;
+  if (auto* clicks = scene().Service<engine::EventSystem>()) {
+    clicks->onClick = nullptr;
+    clicks->onRefused = nullptr;
+  }
 }
 
 void GameSounds::OnOpenWindow(Window* window) {

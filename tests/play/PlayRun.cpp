@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Appended: GCC 12's optimiser reports "'" + a temporary as an overlapping copy.
 std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
+  return std::string("'").append(path.string()).append("'");
 }
 
 std::string ReadFile(const fs::path& file) {
@@ -31,7 +32,7 @@ PlayRun::PlayRun(const std::string& scene, const std::string& script)
     : PlayRun(scene, script, fs::path()) {}
 
 PlayRun::PlayRun(const std::string& scene, const std::string& script, const fs::path& data_dir,
-                 const std::string& options) {
+                 const std::string& options, const std::string& display) {
   static int runs = 0;
   dir_ = fs::temp_directory_path() /
          ("farm_play_" + std::to_string(getpid()) + "_" + std::to_string(++runs));
@@ -40,8 +41,14 @@ PlayRun::PlayRun(const std::string& scene, const std::string& script, const fs::
   out_ = dir_ / "out";
   data_dir_ = data_dir.empty() ? dir_ / "data" : data_dir;
   const fs::path source(FARM_SOURCE_DIR);
+  // A window's graphics driver and the desktop bus keep a few allocations of their own to the
+  // end, which the leak check would count against the game (its headless runs check it).
+  const std::string program = display.empty()
+                                  ? Quoted(fs::path(FARM_BINARY_DIR) / "app/farm") + " --headless"
+                                  : "DISPLAY=" + Quoted(display) + " ASAN_OPTIONS=detect_leaks=0 " +
+                                        Quoted(fs::path(FARM_BINARY_DIR) / "app/farm");
   const std::string command =
-      Quoted(fs::path(FARM_BINARY_DIR) / "app/farm") + " --headless --sim-clock" +
+      program + " --sim-clock" +
       (scene.empty() ? std::string() : " --scene " + Quoted(source / scene)) + " --script " +
       Quoted(source / script) + " --out " + Quoted(out_) + " --data-dir " + Quoted(data_dir_) +
       " " + options + " > /dev/null 2> " + Quoted(dir_ / "stderr.txt");

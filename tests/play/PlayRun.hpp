@@ -25,8 +25,11 @@ class PlayRun {
   // The same with the data folder `data_dir` (preferences and the saved game), which outlives
   // the run, so that a second run starts where the first stopped; `options` go to the program
   // as they are.
+  // With a `display` (an X display's name) the program plays in a window there instead of
+  // headless, drawn by the display's graphics device.
   PlayRun(const std::string& scene, const std::string& script,
-          const std::filesystem::path& data_dir, const std::string& options = "");
+          const std::filesystem::path& data_dir, const std::string& options = "",
+          const std::string& display = "");
   ~PlayRun();
   PlayRun(const PlayRun&) = delete;
   PlayRun& operator=(const PlayRun&) = delete;

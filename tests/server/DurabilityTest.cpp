@@ -25,6 +25,12 @@ httplib::Client ClientFor(int port) {
   return client;
 }
 
+// The key of the i-th value. Appended: GCC 12's optimiser reports "n" + a temporary as an
+// overlapping copy.
+std::string Key(int i) {
+  return std::string("n").append(std::to_string(i));
+}
+
 TEST_P(DurabilityTest, AcknowledgedWritesSurviveAKillOfTheService) {
   TemporaryFolder folder;
   std::string url;
@@ -50,9 +56,9 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveAKillOfTheService) {
       httplib::Client writing = ClientFor(service.Port());
       for (int i = 0; i < 100000; ++i) {
         const std::string value = "value " + std::to_string(i);
-        const auto own = writing.Post(
-            "/api/user_storage/write_data",
-            httplib::Params{{"token", token}, {"key", "n" + std::to_string(i)}, {"data", value}});
+        const auto own =
+            writing.Post("/api/user_storage/write_data",
+                         httplib::Params{{"token", token}, {"key", Key(i)}, {"data", value}});
         if (!own || own->body != "OK") return;
         const auto latest =
             writing.Post("/api/user_storage/write_data",
@@ -74,9 +80,8 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveAKillOfTheService) {
   StorageProgram restarted(url, log);
   httplib::Client client = ClientFor(restarted.Port());
   for (int i = 0; i < acknowledged; ++i) {
-    const auto read =
-        client.Post("/api/user_storage/get_data",
-                    httplib::Params{{"token", token}, {"key", "n" + std::to_string(i)}});
+    const auto read = client.Post("/api/user_storage/get_data",
+                                  httplib::Params{{"token", token}, {"key", Key(i)}});
     ASSERT_TRUE(read);
     ASSERT_EQ(read->body, "value " + std::to_string(i));
   }

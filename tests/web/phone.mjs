@@ -92,14 +92,35 @@ export async function launchBrowser() {
 }
 
 // A page of the game in phone emulation; `problems` collects console errors and page errors.
-export async function openGame(browser, url) {
+// `preferences` (the game's preferences store, such as {Token: ...}) are in the page's local
+// storage before it starts.
+export async function openGame(browser, url, preferences) {
   const page = await browser.newPage();
   await page.emulate(phone);
+  if (preferences) {
+    await page.evaluateOnNewDocument((text) => {
+      window.localStorage.setItem('farm.preferences', text);
+    }, JSON.stringify(preferences));
+  }
   const problems = [];
   page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
   page.on('pageerror', (e) => problems.push(e.message));
   await page.goto(url, {waitUntil: 'load'});
   return {page, problems};
+}
+
+// A new player's token on the service at `url`, with `document` as the player's saved game.
+export async function storeGame(url, document) {
+  const post = async (path, form) => {
+    const answer = await fetch(new URL(`api/user_storage/${path}`, url),
+                               {method: 'POST', body: new URLSearchParams(form)});
+    if (!answer.ok) throw new Error(`${path}: ${answer.status}`);
+    return answer.text();
+  };
+  const token = await post('new_user', {});
+  await post('new_key', {token, key: 'Data'});
+  await post('write_data', {token, key: 'Data', data: document});
+  return token;
 }
 
 // The game's state dump, as the scripted runs of the desktop program write it.

@@ -7,8 +7,8 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {dump, launchBrowser, loaded, openGame, root, screenshot, startService, tapWidget,
-        waitFor, widget} from './phone.mjs';
+import {dump, launchBrowser, loaded, openGame, phone, root, screenshot, startService,
+        storeGame, tapWidget, waitFor, widget} from './phone.mjs';
 
 let service;
 let browser;
@@ -40,6 +40,52 @@ function nativeFrameMs() {
 }
 
 const beds = (state) => state.objects.filter((o) => o.kind === 'PlantBase' && o.placed);
+const crops = (state) => state.objects.filter((o) => o.kind === 'Plant' && o.placed);
+
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The game's frame times since the last call: those that drew and those that found nothing
+// changed (the frame that was shown stays).
+async function frameTimes(page) {
+  return page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._farm_frame_times())));
+}
+
+function median(values) {
+  if (values.length === 0) return NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+// A finger dragging across the plot for about `ms`, moving a little every animation frame, so
+// that every frame pans the camera and draws everything again.
+async function pan(page, ms) {
+  const scale = phone.viewport.deviceScaleFactor;
+  const [x, y] = [1200 / scale, 560 / scale];
+  await page.touchscreen.touchStart(x, y);
+  const steps = Math.round(ms / 16);
+  for (let i = 1; i <= steps; ++i) {
+    const t = (i / steps) * Math.PI * 2;
+    await page.touchscreen.touchMove(x + Math.sin(t) * 60, y + Math.sin(2 * t) * 20);
+    await pause(16);
+  }
+  await page.touchscreen.touchEnd();
+}
+
+// The game's frames while the view pans and then while it is left alone: the medians of the
+// frames that drew and of those that did not, as a line for the test's output.
+async function frameFigures(page) {
+  await frameTimes(page);
+  await pan(page, 1500);
+  const panned = await frameTimes(page);
+  // The camera glides to rest after the finger lifts; then nothing changes.
+  await pause(3000);
+  await frameTimes(page);
+  await pause(1000);
+  const idle = await frameTimes(page);
+  return `${median(panned.drawn).toFixed(2)} ms a drawn frame (median of ${panned.drawn.length} ` +
+      `while panning), ${median(idle.idle).toFixed(3)} ms a frame with nothing changed ` +
+      `(median of ${idle.idle.length})`;
+}
 
 // Windows and buttons open with a short animation: the tap comes once it has played.
 async function tapAndWait(page, name, what, test) {
@@ -61,6 +107,8 @@ test('a phone plays the game: the plot, the shop, a bed placed and kept across a
   assert.deepEqual([shot.width, shot.height], [2400, 1080]);
   const [r, g, b] = shot.at(1200, 560);  // the middle of the plot: grass
   assert.ok(g > r && g > b && g > 120, `grass in the middle of the plot, not ${[r, g, b]}`);
+  assert.equal(state.drawing.accelerated, true,
+               `drawn by the browser's WebGL, not ${JSON.stringify(state.drawing)}`);
 
   state = await tapAndWait(page, 'ShopB', 'the shop to open', (s) => s.shop?.open);
   state = await tapAndWait(page, 'SubBeds', 'the beds tab', (s) => widget(s, 'BuyBedEntry'));
@@ -78,8 +126,8 @@ test('a phone plays the game: the plot, the shop, a bed placed and kept across a
   assert.ok(br > bg, `soil under the bed, not ${shot.at(entry.screen[0], entry.screen[1])}`);
 
   const frameMs = await page.evaluate(() => Module._farm_frame_ms());
-  console.log(`browser frame of the game's scene at 2400x1080: ${frameMs.toFixed(2)} ms; ` +
-              `the native program's headless frame: ${nativeFrameMs().toFixed(2)} ms`);
+  console.log(`browser frame of the game's scene at 2400x1080: ${frameMs.toFixed(2)} ms on ` +
+              `average; the native program's headless frame: ${nativeFrameMs().toFixed(2)} ms`);
 
   // Reloading hides the page (the game saves) and starts it again from the save.
   await page.reload({waitUntil: 'load'});
@@ -88,5 +136,38 @@ test('a phone plays the game: the plot, the shop, a bed placed and kept across a
   assert.equal(beds(state).length, 1, 'the bed came back from the save');
   assert.deepEqual(beds(state)[0].position.slice(0, 2), bed.position.slice(0, 2), 'in its place');
   assert.equal(state.player.Money, 480, 'the money came back');
+  console.log(`browser frame of the plot at 2400x1080: ${await frameFigures(page)}`);
   assert.deepEqual(problems, [], 'no console errors');
+});
+
+// 100 beds on the plot's tiles, each with wheat that sprouted an hour ago and is ripe in ten,
+// as the game saves them (its times in the round-trip form, which every culture reads).
+function farmOf200() {
+  const now = Date.now();
+  const at = (hours) => new Date(now + hours * 3600e3).toISOString();
+  let text = '<DATA>\n  <PlayerStats Money="500" Exp="0" Crystals="10" Level="1" />\n' +
+      '  <CScaFact>0</CScaFact>\n';
+  for (let i = 0; i < 10; ++i) {
+    for (let j = 0; j < 10; ++j) {
+      const [x, y] = [i - j, (i + j) / 2];
+      text += `  <BuildableObject BuildableObject="BedEntry" X="${x}" Y="${y}" />\n`;
+      text += `  <Plant BuildableObject="WheatEntry" PlantedTime="${at(-2)}" EndTime="${at(10)}" ` +
+          `TimeLeftDT="0001-01-01T10:00:00" SproutTime="${at(-1)}" MatureTime="${at(10)}" ` +
+          `DryTime="${at(20)}" PX="${x}" PY="${y}" />\n`;
+    }
+  }
+  return text + '</DATA>\n';
+}
+
+test('a farm of 200 objects comes back from the save and is drawn on the device', async () => {
+  const context = await browser.createBrowserContext();
+  const token = await storeGame(service.url, farmOf200());
+  const {page, problems} = await openGame(context, service.url, {Token: token});
+  const state = await waitFor(page, 'the farm to load', loaded, 90000);
+  assert.equal(beds(state).length, 100);
+  assert.equal(crops(state).length, 100, 'a crop on every bed');
+  console.log(`browser frame of the game's scene at 2400x1080 with 200 objects: ` +
+              `${await frameFigures(page)}`);
+  assert.deepEqual(problems, [], 'no console errors');
+  await context.close();
 });

@@ -82,5 +82,26 @@ TEST_F(ScaledDrawing, MirroredAndPlainDrawingsOfOneSizeKeepTheirOwnCopies) {
   EXPECT_EQ(At(4 + 1.5f, 0), kRed);
 }
 
+TEST_F(ScaledDrawing, EachTintIsMultipliedIntoACopyOnce) {
+  SpriteRenderer& reddened = Place("reddened", halves, {-4, 0, 0});
+  reddened.SetColor({1, 0, 0, 1});
+  Place("darkened", halves, {4, 0, 0}).SetColor({0.5f, 0.5f, 0.5f, 1});
+  Frame();
+  EXPECT_EQ(renderer.scaledTextures().made(), 2u) << "one copy per tint, at the texture's size";
+  for (int i = 0; i < 5; ++i) {
+    renderer.Invalidate();
+    Frame();
+  }
+  EXPECT_EQ(renderer.scaledTextures().made(), 2u);
+  EXPECT_EQ(At(-4.5f, 0), kRed & 0xFF0000u);
+  EXPECT_EQ(At(-3.5f, 0), kBlue & 0xFF0000u);
+  const std::uint32_t half = At(4.5f, 0);
+  EXPECT_NEAR(static_cast<int>(half & 0xFF), (kBlue & 0xFF) / 2, 1);
+  // A faded tint keeps the copy of its colour and fades it as it draws.
+  reddened.SetColor({1, 0, 0, 0.5f});
+  Frame();
+  EXPECT_EQ(renderer.scaledTextures().made(), 2u);
+}
+
 }  // namespace
 }  // namespace engine

@@ -73,6 +73,11 @@ TEST(WindowScreenshot, AWindowDrawsAndSavesTheSameFrame) {
   Scene scene;
   Renderer& renderer = scene.AddService(std::move(window));
   EXPECT_TRUE(renderer.isWindow());
+  EXPECT_FALSE(renderer.accelerated()) << renderer.deviceName();
+  // A window's pixels are on its device: nothing is at hand until a frame is read back.
+  scene.RunFrame(1.0f / 60);
+  EXPECT_FALSE(renderer.SaveScreenshot("never_written.png"));
+  renderer.SetReadBack(true);
   SceneObject& eye = scene.CreateObject("Main Camera");
   Camera& camera = eye.AddComponent<Camera>();
   camera.background = {0, 0, 1, 1};
@@ -82,6 +87,7 @@ TEST(WindowScreenshot, AWindowDrawsAndSavesTheSameFrame) {
   camera.orthographicSize = 6;  // 10 pixels per unit in 120 pixels
 
   scene.RunFrame(1.0f / 60);
+  EXPECT_EQ(renderer.framesDrawn(), 2);
   EXPECT_EQ(camera.screenSize(), (Vec2{160, 120}));
   EXPECT_EQ(renderer.PixelAt(80, 60), 0xFF0000u);
   EXPECT_EQ(renderer.PixelAt(5, 5), 0x0000FFu);

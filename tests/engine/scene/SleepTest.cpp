@@ -186,7 +186,8 @@ TEST_F(Sleeping, ManyWakingOnOneFrameTickInCreationOrderAmongTheAwake) {
 TEST_F(Sleeping, ManySleepsEndingEarlyLeaveNothingBehind) {
   std::vector<Sleeper*> destroyed, woken, kept;
   for (int i = 0; i < 300; ++i) {
-    Sleeper& s = Add("s" + std::to_string(i));
+    // Appended: GCC 12's optimiser reports "s" + a temporary as an overlapping copy.
+    Sleeper& s = Add(std::string("s").append(std::to_string(i)));
     s.nap = TimeSpan::FromMilliseconds(i % 3 == 2 ? 450 : 250);
     (i % 3 == 0 ? destroyed : i % 3 == 1 ? woken : kept).push_back(&s);
   }

@@ -9,7 +9,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/FadeGroup.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/PainterBridge.hpp"
+#include "engine/ui/InterfaceLayer.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "tests/engine/ui/UiTestSupport.hpp"
 

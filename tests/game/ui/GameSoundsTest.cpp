@@ -132,7 +132,7 @@ TEST_F(GameSoundsTest, ALevelUpSoundsButTheLevelsOfASavedGameDoNot) {
   EXPECT_EQ(Played(scene), (Names{"level_up"}));
 }
 
-TEST_F(GameSoundsTest, AButtonClickTapsBeforeItsOwnAction) {
+TEST_F(GameSoundsTest, AButtonClickTapsBeforeItsOwnActionAndAGreyedOneRefuses) {
   engine::SceneObject& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<engine::Canvas>();
   engine::SceneObject& button =
@@ -147,13 +147,15 @@ TEST_F(GameSoundsTest, AButtonClickTapsBeforeItsOwnAction) {
   pointer->Update(false, {140, 140});
   RunFrames(1);
   EXPECT_EQ(heard_by_action, (Names{"tap"}));
-  // A greyed button makes no click and no tap.
+  // A greyed button makes no click and no tap: it refuses.
   button.GetComponent<engine::Button>()->interactable = false;
+  heard_by_action.clear();
   pointer->Update(true, {140, 140});
   RunFrames(1);
   pointer->Update(false, {140, 140});
   RunFrames(1);
-  EXPECT_EQ(Played(scene), (Names{"tap"}));
+  EXPECT_EQ(Played(scene), (Names{"tap", "refused"}));
+  EXPECT_TRUE(heard_by_action.empty());
 }
 
 TEST_F(GameSoundsTest, TheMusicPlaysFromTheStartAndThePlayersChoicesSurviveARestart) {
