@@ -5,6 +5,7 @@
 #include "game/ui/CommonLerp.hpp"
 #include "game/ui/DownButtonsPanel.hpp"
 #include "game/ui/GameSounds.hpp"
+#include "game/ui/SettingsWindow.hpp"
 
 namespace farm {
 
@@ -13,6 +14,7 @@ void RegisterWindowTypes(engine::ContentTypes& types) {
   types.RegisterComponent<CommonLerp>();
   types.RegisterComponent<DownButtonsPanel>();
   types.RegisterComponent<GameSounds>();
+  types.RegisterComponent<SettingsWindow>();
 }
 
 }  // namespace farm

@@ -1,0 +1,19 @@
+#include "game/ui/UiDump.hpp"
+
+#include "engine/input/StateDump.hpp"
+#include "engine/scene/Scene.hpp"
+#include "game/ui/SettingsWindow.hpp"
+
+namespace farm {
+
+void AddUiDump(engine::StateDump& dump) {
+  dump.AddSection("settings", [](const engine::Scene& s) -> nlohmann::json {
+    const auto& found = s.ComponentsOfType<SettingsWindow>();
+    if (found.empty()) return nullptr;
+    const SettingsWindow& window = *found.front();
+    return {{"open", window.Opened()},
+            {"gearShown", window.OpenB && window.OpenB->object().activeInHierarchy()}};
+  });
+}
+
+}  // namespace farm
