@@ -1,0 +1,152 @@
+// The first-start guide as a component: a guide kept in the preferences goes on at the next
+// start from where it makes sense, each of the game's events moves it on and is kept, the arrow
+// points at the most specific control that shows, and "Пропустить" or a finished guide ends it
+// for good (also for the starts after).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/platform/Preferences.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "game/core/EventsManager.hpp"
+#include "game/farm/Plant.hpp"
+#include "game/farm/PlantBase.hpp"
+#include "game/shop/SubSectionButton.hpp"
+#include "game/ui/FirstStartGuide.hpp"
+#include "tests/engine/platform/TempDirectory.hpp"
+#include "tests/engine/ui/UiTestSupport.hpp"
+#include "tests/game/support/FarmSceneFixture.hpp"
+
+namespace farm {
+namespace {
+
+using engine::testing::AddElement;
+
+class FirstStartGuideTest : public FarmSceneFixture {
+ protected:
+  // A start of the game in a scene of its own, on the one preferences folder.
+  struct Start {
+    explicit Start(const engine::TempDirectory& prefs) {
+      scene.SetClock(&clock);
+      scene.AddService(std::make_unique<engine::Preferences>(prefs.Path()));
+      engine::SceneObject& ui = scene.CreateObject("GuideCanvas");
+      ui.AddComponent<engine::Canvas>().SetScreenSize({1280, 720});
+      shop = &AddElement(ui, "ShopB", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {100, 100}).object();
+      beds = &AddElement(ui, "SubBeds", {0, 0}, {0, 0}, {0, 0}, {300, 300}, {200, 60}).object();
+      beds->SetActive(false);
+      beds->AddComponent<SubSectionButton>();
+      guide = &ui.AddComponent<FirstStartGuide>();
+      engine::SceneObject& box = scene.CreateObject("GuideBox", &ui);
+      guide->Box = box;
+      guide->GuideT = box.AddComponent<engine::Text>();
+      guide->SkipB = scene.CreateObject("SkipB", &box).AddComponent<engine::Button>();
+      guide->Arrow = AddElement(ui, "GuideArrow", {0, 0}, {0, 0}, {0.5f, 1}, {0, 0}, {56, 72});
+      scene.RunFrame(kFrame);
+    }
+    bool BoxShown() const { return guide->Box->activeSelf(); }
+    const engine::Preferences& Prefs() const { return *scene.Service<engine::Preferences>(); }
+
+    engine::SimulatedClock clock;
+    engine::Scene scene;
+    engine::SceneObject* shop = nullptr;
+    engine::SceneObject* beds = nullptr;
+    FirstStartGuide* guide = nullptr;
+  };
+
+  void Keep(GuideStep step) {
+    engine::Preferences(prefs_dir.Path()).SetInt(FirstStartGuide::kStepKey, static_cast<int>(step));
+  }
+
+  engine::TempDirectory prefs_dir;
+};
+
+TEST_F(FirstStartGuideTest, AGameWithASaveAndNoGuideKeptShowsNone) {
+  Start game(prefs_dir);
+  EventsManager::GameLoaded();
+  EXPECT_EQ(game.guide->steps().current(), std::nullopt);
+  EXPECT_FALSE(game.BoxShown());
+  EXPECT_FALSE(game.guide->enabled()) << "nothing to show costs a frame nothing";
+}
+
+TEST_F(FirstStartGuideTest, ABrokenOffGuideGoesOnWhereItMakesSense) {
+  struct Case {
+    GuideStep kept;
+    GuideStep resumed;
+  };
+  // A bed bought but not put down did not last: its steps start again from the shop.
+  const Case cases[] = {{GuideStep::Shop, GuideStep::Shop},  {GuideStep::Buy, GuideStep::Shop},
+                        {GuideStep::Place, GuideStep::Shop}, {GuideStep::Wheat, GuideStep::Wheat},
+                        {GuideStep::Wait, GuideStep::Wait},  {GuideStep::Tasks, GuideStep::Tasks}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(GuideStepName(c.kept));
+    ResetShared();
+    Keep(c.kept);
+    Start game(prefs_dir);
+    EventsManager::GameLoaded();
+    EXPECT_EQ(game.guide->steps().current(), c.resumed);
+    EXPECT_TRUE(game.BoxShown());
+    EXPECT_FALSE(game.guide->GuideT->text.empty());
+  }
+}
+
+TEST_F(FirstStartGuideTest, EachActionMovesItOnIsKeptAndTheArrowFollowsTheControls) {
+  Keep(GuideStep::Shop);
+  Start game(prefs_dir);
+  EventsManager::GameLoaded();
+  EXPECT_EQ(game.guide->pointsAt(), "ShopB");
+  const engine::ScreenRect shop = game.shop->GetComponent<engine::RectTransform>()->rect();
+  const engine::Vec3 tip = game.guide->Arrow->transform().position();
+  EXPECT_FLOAT_EQ(tip.x, shop.x + shop.w / 2);
+  EXPECT_FLOAT_EQ(tip.y, shop.y) << "the arrow's tip on the top of the button";
+
+  EventsManager::OnOpenShop();
+  EXPECT_EQ(game.guide->steps().current(), GuideStep::Beds);
+  EXPECT_EQ(game.Prefs().GetInt(FirstStartGuide::kStepKey, -1), static_cast<int>(GuideStep::Beds));
+  // The beds' sub-section shows as the shop opens: the arrow goes to it.
+  game.beds->SetActive(true);
+  game.scene.RunFrame(kFrame);
+  EXPECT_EQ(game.guide->pointsAt(), "SubBeds");
+  // Another sub-section is not the beds'.
+  engine::SceneObject& crops = game.scene.CreateObject("SubCrops");
+  EventsManager::OnSubSectionButtonClick(&crops.AddComponent<SubSectionButton>());
+  EXPECT_EQ(game.guide->steps().current(), GuideStep::Beds);
+  EventsManager::OnSubSectionButtonClick(game.beds->GetComponent<SubSectionButton>());
+  EXPECT_EQ(game.guide->steps().current(), GuideStep::Bed);
+
+  // Putting down a crop before any bed is the wheat's step: the guide moves past it.
+  Plant& wheat = game.scene.CreateObject("Wheat").AddComponent<Plant>();
+  EventsManager::OnBuilded(&wheat);
+  EXPECT_EQ(game.guide->steps().current(), GuideStep::Wait);
+  // An earlier step's action changes nothing now.
+  PlantBase& bed = game.scene.CreateObject("Bed").AddComponent<PlantBase>();
+  EventsManager::OnBuilded(&bed);
+  EXPECT_EQ(game.guide->steps().current(), GuideStep::Wait);
+  EventsManager::OnCollected(&wheat);
+  EXPECT_EQ(game.guide->steps().current(), GuideStep::Tasks);
+  EXPECT_EQ(game.Prefs().GetInt(FirstStartGuide::kStepKey, -1), static_cast<int>(GuideStep::Tasks));
+}
+
+TEST_F(FirstStartGuideTest, SkipEndsItForThisStartAndEveryOneAfter) {
+  Keep(GuideStep::Wheat);
+  {
+    Start game(prefs_dir);
+    EventsManager::GameLoaded();
+    ASSERT_TRUE(game.BoxShown());
+    game.guide->SkipB->Click();
+    EXPECT_EQ(game.guide->steps().current(), std::nullopt);
+    EXPECT_TRUE(game.guide->steps().finished());
+    EXPECT_FALSE(game.BoxShown());
+    EXPECT_FALSE(game.guide->Arrow->object().activeSelf());
+    EXPECT_FALSE(game.guide->enabled());
+    EXPECT_EQ(game.Prefs().GetInt(FirstStartGuide::kDoneKey, 0), 1);
+  }
+  ResetShared();
+  Start again(prefs_dir);
+  EventsManager::GameLoaded();
+  EXPECT_EQ(again.guide->steps().current(), std::nullopt);
+  EXPECT_FALSE(again.BoxShown());
+}
+
+}  // namespace
+}  // namespace farm
