@@ -1,5 +1,6 @@
 #include "game/ui/FirstStartGuide.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/platform/Preferences.hpp"
@@ -11,6 +12,8 @@
 #include "game/farm/PlantBase.hpp"
 #include "game/persistence/SaveManager.hpp"
 #include "game/placement/BuildingManager.hpp"
+#include "game/shop/BuyWindow.hpp"
+#include "game/shop/ShopWindow.hpp"
 #include "game/shop/SubSectionButton.hpp"
 #include "game/tasks/TasksWindow.hpp"
 #include "game/ui/ClickWiring.hpp"
@@ -66,6 +69,12 @@ GuideStep ResumedAt(int kept) {
   if (kept <= static_cast<int>(GuideStep::Place)) return GuideStep::Shop;
   if (kept >= static_cast<int>(kGuideSteps)) return GuideStep::Tasks;
   return static_cast<GuideStep>(kept);
+}
+
+// The windows the guide leads through; any other window over the farm hides it.
+bool OnTheRoad(const Window* window) {
+  return !window->OverTheFarm() || dynamic_cast<const ShopWindow*>(window) != nullptr ||
+         dynamic_cast<const BuyWindow*>(window) != nullptr;
 }
 
 }  // namespace
@@ -143,11 +152,24 @@ void FirstStartGuide::OnCollected(Buildable* buildable) {
 
 void FirstStartGuide::OnOpenWindow(Window* window) {
   LookAgain();
-  if (dynamic_cast<const TasksWindow*>(window) != nullptr) Did(GuideAction::Tasks);
+  if (window != nullptr && !OnTheRoad(window)) {
+    std::erase_if(off_road_,
+                  [window](const engine::Ref<Window>& w) { return !w || w.get() == window; });
+    off_road_.emplace_back(window);
+    ShowStep();
+  }
+  // Only the last step leads to the tasks: opened earlier, they end nothing.
+  if (dynamic_cast<const TasksWindow*>(window) != nullptr && steps_.current() == GuideStep::Tasks) {
+    Did(GuideAction::Tasks);
+  }
 }
 
-void FirstStartGuide::OnCloseWindow(Window* /*window*/) {
+void FirstStartGuide::OnCloseWindow(Window* window) {
   LookAgain();
+  const std::size_t before = off_road_.size();
+  std::erase_if(off_road_,
+                [window](const engine::Ref<Window>& w) { return !w || w.get() == window; });
+  if (off_road_.size() != before) ShowStep();
 }
 
 void FirstStartGuide::OnSection(SectionButton* /*button*/) {
@@ -178,11 +200,12 @@ void FirstStartGuide::Keep() const {
 
 // The controls of the step are looked up once, as it shows; each frame only reads them.
 void FirstStartGuide::ShowStep() {
-  const bool shown = steps_.current().has_value();
+  const bool shown = steps_.current().has_value() && !Hidden();
   if (engine::SceneObject* box = Box.get()) box->SetActive(shown);
   targets_.clear();
   if (!shown) {
     HideArrow();
+    // Hidden by a window, it still follows the steps (the events) but draws nothing.
     SetEnabled(false);
     return;
   }

@@ -6,9 +6,11 @@
 // is now (the shop button, or the arrow that unfolds the bottom panel while it is folded).
 //
 // It only watches: nothing of it catches a press but its own button, and it changes nothing
-// the game decides. Where it stands is kept in the preferences ("GuideStep"; "GuideDone" once
-// finished or skipped), so a guide broken off goes on at the next start and a finished one
-// never shows again. Once done it is switched off and costs a frame nothing.
+// the game decides. A window off its road (the inventory, the settings, a level-up) hides it
+// until it closes, so its button never stands over one. Where it stands is kept in the preferences
+// ("GuideStep"; "GuideDone" once finished or skipped), so a guide broken off goes on at the next
+// start and a finished one never shows again. Once done it is switched off and costs a frame
+// nothing.
 #pragma once
 
 #include <cstdint>
@@ -97,6 +99,7 @@ class FirstStartGuide : public engine::ComponentOf<FirstStartGuide> {
   bool PointAt(const Target& target);
   void PointAtScreen(engine::Vec2 tip);
   void HideArrow();
+  bool Hidden() const { return !off_road_.empty(); }
 
   GuideSteps steps_;
   std::vector<Target> targets_;
@@ -104,6 +107,8 @@ class FirstStartGuide : public engine::ComponentOf<FirstStartGuide> {
   engine::Vec2 arrow_at_{-1, -1};
   // The last frame in which the step's controls are looked up again.
   std::int64_t look_again_until_ = -1;
+  // The windows off the guide's road open now.
+  std::vector<engine::Ref<Window>> off_road_;
   EventSubscriptions events_;
 };
 

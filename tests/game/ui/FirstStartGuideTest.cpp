@@ -12,7 +12,9 @@
 #include "game/core/EventsManager.hpp"
 #include "game/farm/Plant.hpp"
 #include "game/farm/PlantBase.hpp"
+#include "game/shop/NoMoneyWindow.hpp"
 #include "game/shop/SubSectionButton.hpp"
+#include "game/tasks/TasksWindow.hpp"
 #include "game/ui/FirstStartGuide.hpp"
 #include "tests/engine/platform/TempDirectory.hpp"
 #include "tests/engine/ui/UiTestSupport.hpp"
@@ -125,6 +127,29 @@ TEST_F(FirstStartGuideTest, EachActionMovesItOnIsKeptAndTheArrowFollowsTheContro
   EventsManager::OnCollected(&wheat);
   EXPECT_EQ(game.guide->steps().current(), GuideStep::Tasks);
   EXPECT_EQ(game.Prefs().GetInt(FirstStartGuide::kStepKey, -1), static_cast<int>(GuideStep::Tasks));
+}
+
+TEST_F(FirstStartGuideTest, AWindowOffItsRoadHidesItButItStillFollowsThePlayer) {
+  Keep(GuideStep::Shop);
+  Start game(prefs_dir);
+  EventsManager::GameLoaded();
+  NoMoneyWindow& dialog = game.scene.CreateObject("Dialog").AddComponent<NoMoneyWindow>();
+  TasksWindow& tasks = game.scene.CreateObject("Tasks").AddComponent<TasksWindow>();
+  // The tasks opened before their step end nothing.
+  tasks.Open();
+  EXPECT_EQ(game.guide->steps().current(), GuideStep::Shop);
+  EXPECT_FALSE(game.BoxShown());
+  tasks.Close();
+  EXPECT_TRUE(game.BoxShown());
+  dialog.Open();
+  EXPECT_FALSE(game.BoxShown());
+  EXPECT_FALSE(game.guide->Arrow->object().activeSelf());
+  EventsManager::OnOpenShop();
+  EXPECT_EQ(game.guide->steps().current(), GuideStep::Beds);
+  EXPECT_FALSE(game.BoxShown());
+  dialog.Close();
+  EXPECT_TRUE(game.BoxShown());
+  EXPECT_EQ(game.guide->pointsAt(), "ShopB");
 }
 
 TEST_F(FirstStartGuideTest, SkipEndsItForThisStartAndEveryOneAfter) {
