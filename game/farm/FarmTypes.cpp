@@ -9,6 +9,7 @@
 #include "game/farm/CollectManager.hpp"
 #include "game/farm/Decoration.hpp"
 #include "game/farm/Item.hpp"
+#include "game/farm/MarkHop.hpp"
 #include "game/farm/Plant.hpp"
 #include "game/farm/PlantBase.hpp"
 #include "game/farm/PlotEffects.hpp"
@@ -20,6 +21,7 @@ namespace farm {
 void RegisterFarmTypes(engine::ContentTypes& types) {
   types.RegisterComponent<PurchasedObject>();
   types.RegisterComponent<Plant>();
+  types.RegisterComponent<MarkHop>();
   types.RegisterComponent<PlantBase>();
   types.RegisterComponent<Building>();
   types.RegisterComponent<Animal>();

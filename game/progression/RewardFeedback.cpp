@@ -1,6 +1,7 @@
 #include "game/progression/RewardFeedback.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/SoundPlayer.hpp"
@@ -42,6 +43,8 @@ void Write(const engine::Ref<engine::Text>& widget, std::string text) {
   if (engine::Text* t = widget.get()) t->text = std::move(text);
 }
 
+constexpr float kScaleSteps = 20;
+
 template <class T>
 T* Below(engine::SceneObject& root, const char* name) {
   engine::SceneObject* child = root.Find(name);
@@ -50,8 +53,12 @@ T* Below(engine::SceneObject& root, const char* name) {
 
 }  // namespace
 
-void RewardFeedback::OnFirstFrame() {
+void RewardFeedback::ApplyTiming() {
   queue_.SetTiming({stagger, rise, flight, queue_.timing().most});
+}
+
+void RewardFeedback::OnFirstFrame() {
+  ApplyTiming();
   events_.Add(EventsManager::onCollected, this, &RewardFeedback::OnCollected);
   events_.Add(EventsManager::onBuilded, this, &RewardFeedback::OnBuilded);
   events_.Add(EventsManager::GetItemHandler, this, &RewardFeedback::OnPrize);
@@ -161,7 +168,10 @@ void RewardFeedback::ShowFlights() {
     const FlightPose pose = PoseOf(f.elapsed, queue_.timing(), f.flight.from,
                                    TargetOf(f.flight.kind), riseHeight * scale);
     widget.transform().SetPosition({pose.at.x, pose.at.y, 0});
-    widget.transform().SetLocalScale({pose.scale, pose.scale, 1});
+    // In steps of a twentieth: the pictures and texts of each size are made once and kept, not
+    // scaled afresh every frame.
+    const float scale_step = std::round(pose.scale * kScaleSteps) / kScaleSteps;
+    widget.transform().SetLocalScale({scale_step, scale_step, 1});
     engine::FadeGroup* fade = widget.GetComponent<engine::FadeGroup>();
     if (fade == nullptr) fade = &widget.AddComponent<engine::FadeGroup>();
     fade->opacity = pose.opacity;

@@ -63,6 +63,8 @@ class RewardFeedback : public engine::ComponentOf<RewardFeedback> {
 
   // Sends a flight on its way (the game's payments come here through the events).
   void Send(RewardFlight flight);
+  // Takes the timing fields as they are now (the scene's are taken at the first frame).
+  void ApplyTiming();
   const FeedbackQueue& queue() const { return queue_; }
   // The last flights that landed, oldest first.
   const std::deque<RewardFlight>& landed() const { return landed_; }
