@@ -1,6 +1,5 @@
 #include "game/ui/FirstStartGuide.hpp"
 
-#include <algorithm>
 #include <array>
 
 #include "engine/platform/Preferences.hpp"
@@ -153,9 +152,7 @@ void FirstStartGuide::OnCollected(Buildable* buildable) {
 void FirstStartGuide::OnOpenWindow(Window* window) {
   LookAgain();
   if (window != nullptr && !OnTheRoad(window)) {
-    std::erase_if(off_road_,
-                  [window](const engine::Ref<Window>& w) { return !w || w.get() == window; });
-    off_road_.emplace_back(window);
+    off_road_.Opened(*window);
     ShowStep();
   }
   // Only the last step leads to the tasks: opened earlier, they end nothing.
@@ -166,10 +163,7 @@ void FirstStartGuide::OnOpenWindow(Window* window) {
 
 void FirstStartGuide::OnCloseWindow(Window* window) {
   LookAgain();
-  const std::size_t before = off_road_.size();
-  std::erase_if(off_road_,
-                [window](const engine::Ref<Window>& w) { return !w || w.get() == window; });
-  if (off_road_.size() != before) ShowStep();
+  if (off_road_.Closed(window)) ShowStep();
 }
 
 void FirstStartGuide::OnSection(SectionButton* /*button*/) {

@@ -25,6 +25,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/EventSubscriptions.hpp"
 #include "game/ui/GuideSteps.hpp"
+#include "game/ui/OpenWindows.hpp"
 
 namespace engine {
 class Sprite;
@@ -108,7 +109,7 @@ class FirstStartGuide : public engine::ComponentOf<FirstStartGuide> {
   // The last frame in which the step's controls are looked up again.
   std::int64_t look_again_until_ = -1;
   // The windows off the guide's road open now.
-  std::vector<engine::Ref<Window>> off_road_;
+  OpenWindows off_road_;
   EventSubscriptions events_;
 };
 

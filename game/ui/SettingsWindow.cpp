@@ -1,7 +1,5 @@
 #include "game/ui/SettingsWindow.hpp"
 
-#include <algorithm>
-
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/core/EventsManager.hpp"
@@ -57,16 +55,13 @@ void SettingsWindow::ShowChoice(const engine::Ref<engine::Button>& button,
 // The gear is a button that opens a window: it is not live over another one.
 void SettingsWindow::OnOpenWindow(Window* window) {
   if (window == nullptr || window == this || !window->OverTheFarm()) return;
-  std::erase_if(others_,
-                [window](const engine::Ref<Window>& w) { return !w || w.get() == window; });
-  others_.emplace_back(window);
+  others_.Opened(*window);
   if (OpenB) OpenB->object().SetActive(false);
 }
 
 void SettingsWindow::OnCloseWindow(Window* window) {
   if (window == nullptr || window == this) return;
-  std::erase_if(others_,
-                [window](const engine::Ref<Window>& w) { return !w || w.get() == window; });
+  others_.Closed(window);
   if (others_.empty() && OpenB) OpenB->object().SetActive(true);
 }
 

@@ -4,14 +4,13 @@
 // farm it stands alone: the gear hides while another window is open.
 #pragma once
 
-#include <vector>
-
 #include "engine/scene/Ref.hpp"
 #include "engine/ui/Animator.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/EventSubscriptions.hpp"
 #include "game/ui/GameSounds.hpp"
+#include "game/ui/OpenWindows.hpp"
 #include "game/ui/Window.hpp"
 
 namespace farm {
@@ -71,7 +70,7 @@ class SettingsWindow : public engine::ComponentOf<SettingsWindow, Window> {
   void OnCloseWindow(Window* window);
 
   // Other windows over the farm open now.
-  std::vector<engine::Ref<Window>> others_;
+  OpenWindows others_;
   EventSubscriptions events_;
 };
 
