@@ -37,15 +37,15 @@ test: deps web fuzz-build
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The browser build: build/web/ holds the page, its script, the wasm and the packed content.
+# The browser build: build/web/ holds the page, its script, the wasm and the packed content
+# under names with their content hash, the service worker, the manifest and icons, each file
+# also compressed.
 web: deps
 	JOBS=$(JOBS) bash scripts/build-web-deps.sh $(WEB_DEPS)
 	$(WEB_ENV) emcmake cmake -S . -B build/web-obj $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
 	    -DFARM_WEB_DEPS=$(WEB_DEPS)/prefix
 	$(WEB_ENV) cmake --build build/web-obj -j $(JOBS) --target farm
-	mkdir -p build/web
-	cp app/web/index.html build/web-obj/app/farm.js build/web-obj/app/farm.wasm \
-	    build/web-obj/app/farm.data build/web/
+	python3 scripts/package-web.py build/web-obj/app build/web
 
 # The fuzz targets (tests/fuzz), built by clang with libFuzzer and the sanitizers.
 fuzz-build: deps

@@ -16,6 +16,7 @@
 #include "engine/input/SdlPointerSource.hpp"
 #include "engine/input/StateDump.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/GameLock.hpp"
 #include "engine/platform/Network.hpp"
 #include "engine/platform/Preferences.hpp"
 #include "engine/render/Camera.hpp"
@@ -89,24 +90,34 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
   } else {
     p.clock_ = std::make_unique<engine::SystemClock>();
   }
-  // The game's own service tells the time of the game's clock (simulated in scripted runs).
-  const std::shared_ptr<const engine::Clock> service_clock(p.clock_.get(),
-                                                           [](const engine::Clock*) {});
-  p.storage_ = EmbeddedStorage::Start(options.storage, options.dataDir, service_clock, error);
-  if (p.storage_ == nullptr) return nullptr;
-  engine::Network::SetServiceHost(p.storage_->host());
+  // One game per player: a second one on the same data shows who holds it and touches
+  // nothing, neither the saved game nor the preferences.
+  const std::filesystem::path preferences_dir = options.dataDir.empty()
+                                                    ? engine::Preferences::DefaultDirectory()
+                                                    : std::filesystem::path(options.dataDir);
+  auto lock = std::make_unique<engine::GameLock>(preferences_dir);
+  const bool other_game = lock->state() == engine::GameLock::State::HeldElsewhere;
+  if (!other_game) {
+    // The game's own service tells the time of the game's clock (simulated in scripted runs).
+    const std::shared_ptr<const engine::Clock> service_clock(p.clock_.get(),
+                                                             [](const engine::Clock*) {});
+    p.storage_ = EmbeddedStorage::Start(options.storage, options.dataDir, service_clock, error);
+    if (p.storage_ == nullptr) return nullptr;
+    engine::Network::SetServiceHost(p.storage_->host());
+  }
   p.scene_ = std::make_unique<engine::Scene>();
   engine::Scene& scene = *p.scene_;
   scene.SetClock(p.clock_.get());
-  scene.AddService(std::make_unique<StorageTransport>(p.storage_->baseAddress()));
-  // The task list's time request goes to the same service.
-  scene.AddService(std::make_unique<StorageAddress>(StorageAddress{p.storage_->baseAddress()}));
+  scene.AddService(std::move(lock));
+  if (p.storage_ != nullptr) {
+    scene.AddService(std::make_unique<StorageTransport>(p.storage_->baseAddress()));
+    // The task list's time request goes to the same service.
+    scene.AddService(std::make_unique<StorageAddress>(StorageAddress{p.storage_->baseAddress()}));
+  }
 
   // Services in frame order: the pointer source first (before the frame), physics (step 2),
   // drawing (step 7).
-  scene.AddService(std::make_unique<engine::Preferences>(
-      options.dataDir.empty() ? engine::Preferences::DefaultDirectory()
-                              : std::filesystem::path(options.dataDir)));
+  if (!other_game) scene.AddService(std::make_unique<engine::Preferences>(preferences_dir));
   scene.AddService(std::make_unique<engine::Pointer>());
   scene.AddService(
       std::make_unique<engine::AnimationSwitch>(engine::AnimationSwitch{options.skipAnimations}));

@@ -21,7 +21,7 @@ struct KindName {
 
 const std::vector<KindName>& Kinds() {
   static const std::vector<KindName> kinds = {
-      {"wait", Kind::Wait, {"frames", "seconds"}},
+      {"wait", Kind::Wait, {"frames", "seconds", "until"}},
       {"tap", Kind::Tap, {"at", "target"}},
       {"press", Kind::Press, {"at", "target"}},
       {"move", Kind::Move, {"to"}},
@@ -134,6 +134,11 @@ class StepReader {
       case Kind::Wait: {
         const bool f = step_.contains("frames");
         const bool s = step_.contains("seconds");
+        if (step_.contains("until")) {
+          if (step_["until"] != "loaded") return Fail("\"until\" must be \"loaded\"");
+          if (f || !s) return Fail("\"until\" takes the longest wait in \"seconds\"");
+          out.until_loaded = true;
+        }
         if (f == s) return Fail("give either \"frames\" or \"seconds\"");
         if (s) return Seconds(out.seconds);
         const json& v = step_["frames"];

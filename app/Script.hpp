@@ -29,7 +29,8 @@ struct ScriptStep {
   };
   Kind kind = Kind::Wait;
   std::optional<int> frames;          // wait
-  std::optional<double> seconds;      // wait, hold, pinch
+  std::optional<double> seconds;      // wait (with "until": the longest), hold, pinch
+  bool until_loaded = false;          // wait until the game has loaded and its screen gone
   std::optional<engine::Vec2> point;  // tap/press/pinch/wheel "at", move "to"
   double from = 0;                    // pinch: the fingers' distance at the start, pixels
   double to = 0;                      // pinch: and at the end

@@ -46,6 +46,14 @@ std::string ScriptRunner::WriteDump(const std::filesystem::path& file) const {
   return stream ? std::string() : "cannot write " + file.string();
 }
 
+bool ScriptRunner::GameLoaded() const {
+  const engine::StateDump* dump = scene_.Service<engine::StateDump>();
+  if (dump == nullptr) return false;
+  const nlohmann::json hud = dump->MakeSection(scene_, "hud");
+  return hud.is_object() && hud.value("loading", 1.0) < 0.01 &&
+         !hud.value("loadingCatchesInput", true);
+}
+
 ScriptRunner::Status ScriptRunner::BeforeFrame() {
   using Kind = ScriptStep::Kind;
   const double now = scene_.time().time;
@@ -84,10 +92,15 @@ ScriptRunner::Status ScriptRunner::BeforeFrame() {
           frames_left_ = step.frames.value_or(0);
           started_at_ = now;
         }
+        if (step.until_loaded && GameLoaded()) {
+          Next();
+          continue;
+        }
         if (step.frames ? frames_left_-- > 0 : now - started_at_ + kTimeSlack < *step.seconds) {
           pointer_.Push(current);
           return Status::Running;
         }
+        if (step.until_loaded) return Fail(step, "the game did not load in time");
         Next();
         continue;
       case Kind::Tap:

@@ -33,6 +33,8 @@ class ScriptRunner {
   Status Fail(const ScriptStep& step, const std::string& message);
   void Next();
   std::string WriteDump(const std::filesystem::path& file) const;
+  // The dump's "hud" says the game has loaded and its loading screen lets taps through.
+  bool GameLoaded() const;
 
   Script script_;
   engine::Scene& scene_;

@@ -4,14 +4,18 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <cstdio>
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/FarmProgram.hpp"
 #include "engine/input/StateDump.hpp"
+#include "engine/platform/Log.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace farm::app {
@@ -33,26 +37,78 @@ struct Page {
 // Enough for a minute of frames between two questions.
 constexpr std::size_t kMostFrameTimes = 4000;
 
+// The developer log goes to the console as plain messages: the page's console shows as errors
+// only what the program writes to standard error, its failures.
+class ConsoleLogSink final : public engine::LogSink {
+ public:
+  void Write(std::string_view line) override {
+    std::string whole(line);
+    whole.push_back('\n');
+    std::fwrite(whole.data(), 1, whole.size(), stdout);
+    std::fflush(stdout);
+  }
+};
+
+// The page's hooks (index.html): the program's first frame is on the screen, or it could not
+// go on, which the page then says in place of its loading bar ("start", "memory" or "crash").
+EM_JS(void, FarmTellPageStarted, (), {
+  if (Module.farmStarted) Module.farmStarted();
+});
+EM_JS(void, FarmTellPageFailed, (const char* kind, const char* what), {
+  if (Module.farmFailed) Module.farmFailed(UTF8ToString(kind), UTF8ToString(what));
+});
+
+// From the moment the page starts closing (before the game's own handlers, which save), its
+// posts can't wait for their answers and go as beacons (engine/platform/HttpClientWeb.cpp). A
+// page the browser kept and shows again is open again.
+EM_JS(void, FarmWatchPageClosing, (), {
+  function closing() {
+    Module.farmPageClosing = true;
+  }
+  function shownAgain() {
+    Module.farmPageClosing = false;
+  }
+  window.addEventListener("beforeunload", closing, true);
+  window.addEventListener("pagehide", closing, true);
+  window.addEventListener("pageshow", shownAgain, true);
+});
+
+void TellPageFailed(const char* kind, const std::string& what) {
+  std::cerr << "farm: " << what << "\n";
+  FarmTellPageFailed(kind, what.c_str());
+}
+
 // The page runs one program; the browser's callbacks reach it here.
 Page& ThePage() {
   static Page page;
   return page;
 }
 
+// A frame that fails ends the program; the page says so instead of showing a frozen frame.
 void RunPageFrame() {
   Page& page = ThePage();
   if (page.program == nullptr) return;
   const engine::Renderer* renderer = page.program->scene().Service<engine::Renderer>();
   const std::int64_t drawn_before = renderer != nullptr ? renderer->framesDrawn() : 0;
   const double start = emscripten_get_now();
-  const bool running = page.program->RunFrame();
+  bool running = false;
+  try {
+    running = page.program->RunFrame();
+  } catch (const std::bad_alloc&) {
+    TellPageFailed("memory", "out of memory during a frame");
+  } catch (const std::exception& failure) {
+    TellPageFailed("crash", failure.what());
+  }
   const double ms = emscripten_get_now() - start;
   page.frame_ms_total += ms;
-  ++page.frames;
+  if (++page.frames == 1 && running) FarmTellPageStarted();
   const bool drew = renderer != nullptr && renderer->framesDrawn() > drawn_before;
   std::vector<double>& times = drew ? page.drawn_ms : page.idle_ms;
   if (times.size() < kMostFrameTimes) times.push_back(ms);
-  if (!running) emscripten_cancel_main_loop();
+  if (!running) {
+    emscripten_cancel_main_loop();
+    if (!page.program->failure().empty()) TellPageFailed("crash", page.program->failure());
+  }
 }
 
 // A page that is hidden or closed may get no more frames: the pause or quit (and the save that
@@ -72,13 +128,21 @@ int SaveOnPageHideOrClose(void*, SDL_Event* event) {
 }  // namespace
 
 int RunInPage(Options options) {
-  options.width = EM_ASM_INT({ return window.innerWidth; });
-  options.height = EM_ASM_INT({ return window.innerHeight; });
+  // The canvas's place on the page: the screen less its safe-area insets.
+  options.width = EM_ASM_INT({ return Module.canvas.clientWidth || window.innerWidth; });
+  options.height = EM_ASM_INT({ return Module.canvas.clientHeight || window.innerHeight; });
+  engine::Log::SetSink(std::make_unique<ConsoleLogSink>());
+  FarmWatchPageClosing();
   std::string error;
   Page& page = ThePage();
-  page.program = FarmProgram::Create(options, error);
+  try {
+    page.program = FarmProgram::Create(options, error);
+  } catch (const std::bad_alloc&) {
+    TellPageFailed("memory", "out of memory while the game was made");
+    return 1;
+  }
   if (page.program == nullptr) {
-    std::cerr << "farm: " << error << "\n";
+    TellPageFailed("start", error);
     return 1;
   }
   SDL_AddEventWatch(SaveOnPageHideOrClose, nullptr);

@@ -10,10 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/EmbeddedStorage.hpp"
 #include "app/FarmProgram.hpp"
-#include "engine/platform/HttpClient.hpp"
-#include "engine/platform/Preferences.hpp"
+#include "bench/StoredGameSetup.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/persistence/SaveManager.hpp"
 
@@ -34,25 +32,12 @@ std::string BedsDocument(int count) {
   return text + "</DATA>\n";
 }
 
-// A data folder whose stored game is `document`.
-void StoreGame(const fs::path& dir, const std::string& document) {
-  std::string error;
-  auto storage = farm::app::EmbeddedStorage::Start("", dir.string(), nullptr, error);
-  if (storage == nullptr) throw std::runtime_error(error);
-  const std::string api = storage->baseAddress() + "/api/user_storage/";
-  engine::HttpClient client;
-  const std::string token = client.PostForm(api + "new_user", {}).Body();
-  client.PostForm(api + "new_key", {{"token", token}, {"key", "Data"}});
-  client.PostForm(api + "write_data", {{"token", token}, {"key", "Data"}, {"data", document}});
-  engine::Preferences(dir).SetString("Token", token);
-}
-
 void RebuildBeds(benchmark::State& state, bool window) {
   const fs::path dir =
       fs::temp_directory_path() / ("farm_rebuild_bench_" + std::to_string(getpid()));
   for (auto _ : state) {
     fs::remove_all(dir);
-    StoreGame(dir, BedsDocument(1000));
+    farm::bench::StoreGame(dir, BedsDocument(1000));
     farm::app::Options options;
     options.headless = !window;
     options.dataDir = dir.string();

@@ -22,6 +22,7 @@ tests=(
   postgresql redis-server redis-tools wrk curl
   patroni etcd-server etcd-client
   emscripten dpkg-dev chromium xvfb
+  python3 brotli gzip librsvg2-bin
   vorbis-tools  # oggenc, for scripts/make-sounds.py
 )
 

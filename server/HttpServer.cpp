@@ -51,6 +51,8 @@ const char* Reason(int status) {
   switch (status) {
     case 200:
       return "OK";
+    case 304:
+      return "Not Modified";
     case 400:
       return "Bad Request";
     case 404:
@@ -78,19 +80,25 @@ const char* Reason(int status) {
   }
 }
 
-// The head of an answer; its body goes out after it as it is, never copied.
+// The head of an answer; its body goes out after it as it is, never copied. A 304 says
+// nothing of a body; a HEAD's head is the one a GET gets, its length included (the body itself
+// is not sent, see Respond).
 std::string SerializeHead(const HttpResponse& response, bool close, bool http_1_0) {
+  const bool no_body = response.status == 304;
   std::string out;
   out.reserve(160);
   out += "HTTP/1.1 ";
   out += std::to_string(response.status);
   out += ' ';
   out += Reason(response.status);
-  out += "\r\nContent-Type: ";
-  out += response.content_type;
-  out += "\r\nContent-Length: ";
-  out += std::to_string(response.body.size());
   out += "\r\n";
+  if (!no_body) {
+    out += "Content-Type: ";
+    out += response.content_type;
+    out += "\r\nContent-Length: ";
+    out += std::to_string(response.body.size());
+    out += "\r\n";
+  }
   for (const auto& [name, value] : response.headers) {
     out += name;
     out += ": ";
@@ -618,7 +626,11 @@ void HttpServer::EventLoop::Respond(Connection& connection, HttpResponse respons
     server_.logger_({request, response, request.content_length.value_or(request.body.size()), ms});
   }
   connection.head = SerializeHead(response, close, request.http_1_0);
-  connection.body = std::move(response.body);
+  // A HEAD gets the head alone, so a client that keeps the connection reads the next answer
+  // right after it.
+  if (request.method != "HEAD" && response.status != 304) {
+    connection.body = std::move(response.body);
+  }
   connection.out_sent = 0;
   connection.close_after_write = close;
   connection.linger_left =

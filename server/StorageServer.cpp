@@ -85,10 +85,12 @@ StorageServer::~StorageServer() {
 }
 
 HttpResponse StorageServer::Handle(const HttpRequest& request, const std::string& peer) {
-  if (web_files_ && request.method == "GET") return web_files_->Get(request.path);
+  if (web_files_ && (request.method == "GET" || request.method == "HEAD")) {
+    return web_files_->Get(request);
+  }
   if (request.method != "POST") {
     HttpResponse refused = Failure(405);
-    refused.headers.emplace_back("Allow", web_files_ ? "GET, POST" : "POST");
+    refused.headers.emplace_back("Allow", web_files_ ? "GET, HEAD, POST" : "POST");
     return refused;
   }
   if (!StorageService::HasPath(request.path)) return Failure(404);

@@ -51,8 +51,10 @@ constexpr const char* kUsage =
     "                      (default 60; 0: no limit)\n"
     "  --trusted-proxy ADDRESS  a reverse proxy in front of the service: for its\n"
     "                      requests the client address is the last X-Forwarded-For entry\n"
-    "  --web DIR           also serve DIR's files over GET (the game's browser build,\n"
-    "                      make web: build/web), on the same origin as the storage API\n"
+    "  --web DIR           also serve DIR's files over GET and HEAD (the game's browser\n"
+    "                      build, make web: build/web), on the same origin as the storage\n"
+    "                      API: their .br or .gz copies when the client takes them, with\n"
+    "                      ETags, names with a content hash kept by browsers for a year\n"
     "  --help              this text\n"
     "Stops on SIGINT or SIGTERM after finishing the requests in flight.\n";
 

@@ -49,6 +49,13 @@ void StateDump::AddObjectFields(ObjectFields fields) {
   object_fields_.push_back(std::move(fields));
 }
 
+nlohmann::json StateDump::MakeSection(const Scene& scene, std::string_view key) const {
+  for (const auto& [name, section] : sections_) {
+    if (name == key) return section(scene);
+  }
+  return nullptr;
+}
+
 nlohmann::json StateDump::Make(const Scene& scene) const {
   nlohmann::json dump = nlohmann::json::object();
   dump["frame"] = scene.time().frame;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -29,6 +30,8 @@ class StateDump {
   void AddObjectFields(ObjectFields fields);
 
   nlohmann::json Make(const Scene& scene) const;
+  // One section of the dump alone (null when there is none of that key).
+  nlohmann::json MakeSection(const Scene& scene, std::string_view key) const;
 
  private:
   std::vector<std::pair<std::string, Section>> sections_;

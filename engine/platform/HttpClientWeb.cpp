@@ -1,6 +1,9 @@
 // Form posts in the browser build: a synchronous XMLHttpRequest, so the game waits for the
 // answer as it does on the desktop. Addresses may be relative to the page ("/api/..."). A page
-// being closed refuses to wait; then the post is sent as a beacon and counts as failed.
+// being closed (the page marks it in Module.farmPageClosing) refuses to wait; then the post is
+// sent as a beacon, which most likely arrives but whose answer can't be read, so it counts as a
+// request with no answer. A post that fails while the page stays open is a failure alone, as on
+// the desktop: sent again as a beacon it could arrive later, unseen, behind the game's own retry.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -12,6 +15,8 @@
 namespace {
 
 // Returns the status (0: no answer) and a malloc'ed body (or error text) through `body_out`.
+// A request the network refused or broke answers status 0 with the browser's reason, as a
+// desktop connection that fails does.
 EM_JS(int, FarmPostForm, (const char* url, const char* body, char** body_out), {
   let status = 0;
   let text = "";
@@ -22,17 +27,18 @@ EM_JS(int, FarmPostForm, (const char* url, const char* body, char** body_out), {
     request.send(UTF8ToString(body));
     status = request.status;
     text = request.responseText;
+    if (status == 0) text = "the service could not be reached";
   } catch (e) {
     status = 0;
     text = String(e);
     // A page being closed may not wait for answers; the post still goes, unanswered.
-    if (navigator.sendBeacon) {
+    if (Module.farmPageClosing && navigator.sendBeacon) {
       const form = new Blob([UTF8ToString(body)], {
         type:
           "application/x-www-form-urlencoded"
       });
       if (navigator.sendBeacon(UTF8ToString(url), form))
-        text = "sent unanswered: the page is closing";
+        text += " (sent again as a beacon, whose answer can't be read)";
     }
   }
   const size = lengthBytesUTF8(text) + 1;
@@ -52,8 +58,7 @@ HttpResult HttpClient::PostForm(std::string_view url, const Form& fields) const 
   const int status = FarmPostForm(std::string(url).c_str(), EncodeForm(fields).c_str(), &body);
   std::string text = body != nullptr ? body : "";
   std::free(body);
-  if (status == 0)
-    return HttpResult::Failure("request to " + std::string(url) + " failed: " + text);
+  if (status == 0) return HttpResult::Failure(std::string(url) + ": " + text);
   return HttpResult::Answer(status, std::move(text));
 }
 

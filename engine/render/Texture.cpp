@@ -23,14 +23,26 @@ std::string SizeText(double width, double height) {
          std::to_string(std::llround(std::min(height, 1e15)));
 }
 
-// Why the SVG in `file` can't be rasterised at `scale`; "" when it can.
-std::string SvgSizeProblem(SDL_RWops* file, float scale) {
+// The size the SVG in `file` gives itself; `file` is back at its start after. Sets `problem`
+// when its text can't be read.
+std::optional<SvgSize> SvgSizeOf(SDL_RWops* file, std::string& problem) {
   const Sint64 size = SDL_RWsize(file);
-  if (size < 0) return "cannot read its size";
+  if (size < 0) {
+    problem = "cannot read its size";
+    return std::nullopt;
+  }
   std::string text(static_cast<std::size_t>(size), '\0');
-  if (SDL_RWread(file, text.data(), 1, text.size()) != text.size()) return "cannot read it";
+  const bool read = SDL_RWread(file, text.data(), 1, text.size()) == text.size();
   SDL_RWseek(file, 0, RW_SEEK_SET);
-  const std::optional<SvgSize> natural = ReadSvgSize(text);
+  if (!read) {
+    problem = "cannot read it";
+    return std::nullopt;
+  }
+  return ReadSvgSize(text);
+}
+
+// Why an SVG of size `natural` can't be rasterised at `scale`; "" when it can.
+std::string SvgSizeProblem(const std::optional<SvgSize>& natural, float scale) {
   if (!natural) return "the SVG gives no size (a width and a height, or a viewBox)";
   const double raster = std::max(1.0f, scale);
   const double longest = std::max(natural->width, natural->height) * raster;
@@ -82,23 +94,27 @@ TextureResult Texture::Load(const std::string& path, float svg_scale) {
   if (file == nullptr) return {nullptr, Status::Error(SdlError("cannot open " + path))};
   SDL_Surface* loaded = nullptr;
   float scale = 1.0f;
+  std::optional<SvgSize> natural;
   if (IMG_isSVG(file)) {
-    if (const std::string problem = SvgSizeProblem(file, svg_scale); !problem.empty()) {
+    std::string problem;
+    natural = SvgSizeOf(file, problem);
+    if (problem.empty()) problem = SvgSizeProblem(natural, svg_scale);
+    if (!problem.empty()) {
       SDL_RWclose(file);
       return {nullptr, Status::Error("cannot use picture " + path + ": " + problem)};
     }
   }
-  if (IMG_isSVG(file) && svg_scale > 0 && svg_scale != 1.0f) {
-    // The document's own size first, then a raster of the wanted size.
-    SDL_Surface* natural = IMG_LoadSVG_RW(file);
-    if (natural != nullptr) {
-      const int w = std::max(1, static_cast<int>(std::lround(natural->w * svg_scale)));
-      const int h = std::max(1, static_cast<int>(std::lround(natural->h * svg_scale)));
-      scale = static_cast<float>(w) / static_cast<float>(natural->w);
-      SDL_FreeSurface(natural);
-      SDL_RWseek(file, 0, RW_SEEK_SET);
-      loaded = IMG_LoadSizedSVG_RW(file, w, h);
-    }
+  if (natural && svg_scale > 0 && svg_scale != 1.0f) {
+    // Rasterised once, at the wanted size: the document's own size is the rasteriser's, which
+    // rounds it up to whole pixels.
+    const int natural_w =
+        std::max(1, static_cast<int>(std::ceil(static_cast<float>(natural->width))));
+    const int natural_h =
+        std::max(1, static_cast<int>(std::ceil(static_cast<float>(natural->height))));
+    const int w = std::max(1, static_cast<int>(std::lround(natural_w * svg_scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(natural_h * svg_scale)));
+    scale = static_cast<float>(w) / static_cast<float>(natural_w);
+    loaded = IMG_LoadSizedSVG_RW(file, w, h);
   } else {
     loaded = IMG_Load_RW(file, 0);
   }

@@ -88,6 +88,12 @@ class Component {
     ScheduleCall(seconds, [self, operation] { (self->*operation)(); });
   }
 
+  // A component whose object is inactive waits for its creation and first-frame hooks until the
+  // object becomes active. A class that must set itself up with the scene wherever it sits (a
+  // shop panel's content, made before the panel is first shown) says so here: it gets both
+  // hooks as if its object were active, and its ticks still wait for the object.
+  virtual bool StartsWithScene() const { return false; }
+
   // The frame, pause and quit hooks a class overrides: the scene keeps only such components in
   // its tick lists and sends the pause and quit only to them.
   // (ComponentOf reads them from the class, so hooks are overridden as public members.)
@@ -131,6 +137,7 @@ class Component {
   bool first_frame_done_ = false;
   bool removed_ = false;
   bool gone_ = false;
+  bool starts_with_scene_ = false;
   std::uint8_t frame_hooks_ = 0;
   std::uint8_t listed_ = 0;
   std::uint8_t due_ = 0;

@@ -171,7 +171,7 @@ SceneObject& Scene::CopyTree(const SceneObject& original, SceneObject* parent,
   // Placed before the creation hooks run, as if it had been made there.
   if (position != nullptr) ref.transform().SetPosition(*position);
   RegisterTree(ref);
-  if (ref.activeInHierarchy()) RunCreationHooksBelow(ref);
+  RunCreationHooksBelow(ref, ref.activeInHierarchy());
   return ref;
 }
 
@@ -184,6 +184,7 @@ void Scene::RegisterComponent(Component& component) {
   component.scene_ = this;
   component.sequence_ = ++last_sequence_;
   component.frame_hooks_ = component.OverriddenFrameHooks();
+  component.starts_with_scene_ = component.StartsWithScene();
   components_.Add(&component, component.sequence_);
   if ((component.frame_hooks_ & (Component::kPauseHook | Component::kQuitHook)) != 0)
     pause_and_quit_.Add(&component, component.sequence_);
@@ -197,6 +198,11 @@ bool Scene::Live(const Component& c) {
          c.owner_->activeInHierarchy();
 }
 
+bool Scene::Startable(const Component& c) {
+  return !c.gone_ && !c.removed_ && c.enabled_ && c.created_ && c.owner_ != nullptr &&
+         (c.starts_with_scene_ || c.owner_->activeInHierarchy());
+}
+
 bool Scene::Ticks(const Component& c) const {
   return Live(c) && c.first_frame_done_ && (c.frame_hooks_ & Component::kFrameHook);
 }
@@ -205,7 +211,7 @@ void Scene::RefreshDue(Component& c) {
   const bool live = Live(c);
   const bool ticks = live && c.first_frame_done_ && (c.frame_hooks_ & Component::kFrameHook);
   if (!ticks && c.Asleep()) EndSleep(c);
-  first_frames_.Set(c, live && !c.first_frame_done_);
+  first_frames_.Set(c, !c.first_frame_done_ && (live || Startable(c)));
   frame_ticks_.Set(c, ticks && !c.Asleep());
   late_ticks_.Set(c, live && c.first_frame_done_ && (c.frame_hooks_ & Component::kLateFrameHook));
 }
@@ -329,15 +335,16 @@ void Scene::RunCreationHook(Component& component) {
   component.OnCreate();
 }
 
-void Scene::RunCreationHooksBelow(SceneObject& object) {
-  if (!object.activeSelf()) return;
+void Scene::RunCreationHooksBelow(SceneObject& object, bool active) {
   // Take the list first: a creation hook may add components.
   std::vector<Component*> here;
   for (const auto& c : object.components()) here.push_back(c.get());
-  for (Component* c : here) RunCreationHook(*c);
+  for (Component* c : here) {
+    if (active || c->starts_with_scene_) RunCreationHook(*c);
+  }
   std::vector<SceneObject*> children;
   for (const auto& child : object.children()) children.push_back(child.get());
-  for (SceneObject* child : children) RunCreationHooksBelow(*child);
+  for (SceneObject* child : children) RunCreationHooksBelow(*child, active && child->activeSelf());
 }
 
 void Scene::EndLoading(bool abandoned) {
@@ -348,7 +355,8 @@ void Scene::EndLoading(bool abandoned) {
   // The load failed: its components stay uncreated.
   if (abandoned) return;
   for (Component* c : pending) {
-    if (c->created_ || c->removed_ || !c->object().activeInHierarchy()) continue;
+    if (c->created_ || c->removed_ || c->object().PendingDestroy()) continue;
+    if (!c->starts_with_scene_ && !c->object().activeInHierarchy()) continue;
     c->created_ = true;
     RefreshDue(*c);
     c->OnCreate();

@@ -163,10 +163,15 @@ class Scene {
   // Whether the component gets its hooks (switched on, created, on an active object, staying),
   // and whether it is due for frame ticks, asleep or not.
   static bool Live(const Component& component);
+  // Whether the component may have its first-frame hook: live, or created on an inactive object
+  // and starting with the scene.
+  static bool Startable(const Component& component);
   bool Ticks(const Component& component) const;
   void RegisterComponent(Component& component);
   void RunCreationHook(Component& component);
-  void RunCreationHooksBelow(SceneObject& object);
+  // Creation hooks of the components below `object` (on the path `active` says): all of them
+  // where the path is active, only those starting with the scene elsewhere.
+  void RunCreationHooksBelow(SceneObject& object, bool active);
   void Destroy(SceneObject& owner, Component& component);
   std::unique_ptr<SceneObject> ReleaseRoot(SceneObject& root);
   void AdoptRoot(std::unique_ptr<SceneObject> root);

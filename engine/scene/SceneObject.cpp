@@ -30,7 +30,7 @@ void SceneObject::SetActive(bool active) {
   scene_->RefreshDueBelow(*this);
   scene_->ObjectChanged(*this);
   // Components whose object becomes active for the first time get their creation hook now.
-  if (active && activeInHierarchy()) scene_->RunCreationHooksBelow(*this);
+  if (active && activeInHierarchy()) scene_->RunCreationHooksBelow(*this, true);
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
@@ -40,7 +40,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   TellParent();
   if (scene_ != nullptr) {
     scene_->RegisterComponent(ref);
-    if (activeInHierarchy()) scene_->RunCreationHook(ref);
+    if (ref.starts_with_scene_ || activeInHierarchy()) scene_->RunCreationHook(ref);
   }
   return ref;
 }

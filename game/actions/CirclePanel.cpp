@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/input/Pointer.hpp"
+#include "engine/platform/Log.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -406,7 +407,11 @@ void CirclePanel::OnConfirmBuy(bool toInv, Buildable* obj, std::int32_t /*price*
 }
 
 void CirclePanel::OnUseItem(engine::Component* /*sender*/, Item* item) {
-  if (item == nullptr || item->type != Item::Type::FromShop) return;
+  if (item == nullptr) return;
+  // Every item used leaves its line in the log: its record's name, or for an object bought
+  // into the inventory (an item made at run time) the name it shows.
+  engine::Log::Line(item->name().empty() ? item->Name : item->name());
+  if (item->type != Item::Type::FromShop) return;
   CanOpen = false;
   LeaveForPlacement();
 }

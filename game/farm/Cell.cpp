@@ -19,14 +19,15 @@ void Cell::OnDestroyed() {
 }
 
 void Cell::OnUseItem(engine::Component* /*sender*/, Item* item) {
-  if (item == nullptr) return;
-  if (item == x1) {
-    Scale(1);
-  } else if (item == x2) {
-    Scale(2);
-  } else if (item == x3) {
-    Scale(3);
-  }
+  Scale(ScaleOf(item));
+}
+
+std::int32_t Cell::ScaleOf(const Item* item) const {
+  if (item == nullptr) return 0;
+  if (item == x1.get()) return 1;
+  if (item == x2.get()) return 2;
+  if (item == x3.get()) return 3;
+  return 0;
 }
 
 void Cell::Scale(std::int32_t value) {

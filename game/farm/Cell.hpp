@@ -43,6 +43,8 @@ class Cell : public engine::ComponentOf<Cell> {
   void Scale(std::int32_t value);
   // Handler of UseItemHandler: a scaling item grows the cell.
   void OnUseItem(engine::Component* sender, Item* item);
+  // How much using `item` grows the cell: 1, 2 or 3 for the scaling items, 0 for any other.
+  std::int32_t ScaleOf(const Item* item) const;
   // Appends the "CScaFact" save element (the scale factor as its text) and returns it.
   pugi::xml_node GetElement(pugi::xml_node parent) const;
 

@@ -56,12 +56,25 @@ void AddInventoryDump(engine::StateDump& dump) {
         windows[window->object().name()] = window->Opened();
       }
     }
+    // Items a tap can't use show as one cell per kind: the record, and the count it shows.
+    nlohmann::json piles = nlohmann::json::array();
+    for (const auto& ref : inventory->Objects) {
+      const ItemCell* cell = ref.get();
+      if (cell == nullptr || cell->item == nullptr || ItemCell::Usable(*cell->item) ||
+          !cell->object().activeSelf()) {
+        continue;
+      }
+      piles.push_back({{"item", cell->item->name()},
+                       {"cells", inventory->CountOf(cell->item.get())},
+                       {"count", cell->CountT ? cell->CountT->text : std::string()}});
+    }
     const ItemCell* pending = inventory->pendingRemoval();
     return {{"cells", cells},
             {"pending", pending != nullptr
                             ? nlohmann::json(pending->Name ? pending->Name->text : std::string())
                             : nlohmann::json(nullptr)},
-            {"windows", windows}};
+            {"windows", windows},
+            {"piles", piles}};
   });
 }
 

@@ -51,6 +51,11 @@ void InventoryManager::OnFirstFrame() {
   events_.Add(EventsManager::GetItemHandler, this, &InventoryManager::AddPrize);
   events_.Add(EventsManager::onCollected, this, &InventoryManager::AddCollected);
   events_.Add(EventsManager::onBuildableToInventory, this, &InventoryManager::AddBought);
+  events_.Add(EventsManager::OpenWindowHandler, this, &InventoryManager::ClearInfo);
+}
+
+void InventoryManager::ClearInfo(Window* /*window*/) {
+  if (engine::Text* info = ItemInfoT.get()) info->text.clear();
 }
 
 // ---- Adding.
@@ -60,9 +65,57 @@ ItemCell* InventoryManager::AddObject(Item* item) {
   engine::SceneObject& copy = scene().Copy(CellTemplate->object(), &object());
   ItemCell* cell = copy.GetComponent<ItemCell>();
   cell->FillInfo(item);
+  const bool piled = !ItemCell::Usable(*item);
+  // Hidden before it joins its container, so the grid keeps no slot for it.
+  if (piled && ShownCellOf(item) != nullptr) copy.SetActive(false);
   DistributeCell(*cell);
   Objects.emplace_back(cell);
+  if (piled) Restack(item);
   return cell;
+}
+
+std::size_t InventoryManager::CountOf(const Item* item) const {
+  std::size_t count = 0;
+  for (const engine::Ref<ItemCell>& ref : Objects) {
+    const ItemCell* cell = ref.get();
+    if (cell != nullptr && cell->item.get() == item && !cell->object().PendingDestroy()) ++count;
+  }
+  return count;
+}
+
+void InventoryManager::ShowInfo(const Item& item) {
+  if (engine::Text* info = ItemInfoT.get()) {
+    info->text = ItemCell::ShownName(item) + ": " + std::to_string(CountOf(&item)) + " шт.";
+  }
+}
+
+ItemCell* InventoryManager::ShownCellOf(const Item* item) const {
+  for (const engine::Ref<ItemCell>& ref : Objects) {
+    ItemCell* cell = ref.get();
+    if (cell != nullptr && cell->item.get() == item && cell->object().activeSelf() &&
+        !cell->object().PendingDestroy()) {
+      return cell;
+    }
+  }
+  return nullptr;
+}
+
+void InventoryManager::Restack(const Item* item) {
+  ItemCell* shown = ShownCellOf(item);
+  if (shown == nullptr) {
+    // The shown cell went: the next of the pile takes its place.
+    for (const engine::Ref<ItemCell>& ref : Objects) {
+      ItemCell* cell = ref.get();
+      if (cell == nullptr || cell->item.get() != item || cell->object().PendingDestroy()) continue;
+      shown = cell;
+      cell->object().SetActive(true);
+      if (engine::SceneObject* container = cell->object().parent()) {
+        if (auto* grid = container->GetComponent<ItemGrid>()) grid->Relayout();
+      }
+      break;
+    }
+  }
+  if (shown != nullptr) shown->ShowCount(CountOf(item));
 }
 
 ItemCell* InventoryManager::AddMadeItem(std::shared_ptr<Item> made) {
@@ -148,9 +201,13 @@ void InventoryManager::Remove(ItemCell& cell) {
   std::erase_if(Objects, [&cell](const auto& c) { return c.get() == &cell || !c; });
   engine::SceneObject& gone = cell.object();
   engine::SceneObject* container = gone.parent();
+  const Item* item = cell.item.get();
+  const bool piled = item != nullptr && !ItemCell::Usable(*item);
   scene().Destroy(gone);
-  if (container == nullptr) return;
-  if (auto* grid = container->GetComponent<ItemGrid>()) grid->CloseGapOf(gone);
+  if (container != nullptr) {
+    if (auto* grid = container->GetComponent<ItemGrid>()) grid->CloseGapOf(gone);
+  }
+  if (piled) Restack(item);
 }
 
 // ---- The save document.

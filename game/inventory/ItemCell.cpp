@@ -1,8 +1,10 @@
 #include "game/inventory/ItemCell.hpp"
 
 #include "engine/ui/Button.hpp"
+#include "game/actions/TechniqueManager.hpp"
 #include "game/core/EventsManager.hpp"
 #include "game/farm/BuildableObject.hpp"
+#include "game/farm/Cell.hpp"
 #include "game/inventory/InventoryManager.hpp"
 #include "game/placement/BuildingManager.hpp"
 #include "game/ui/ClickWiring.hpp"
@@ -33,7 +35,24 @@ void ItemCell::OnFirstFrame() {
   WireClick(object().GetComponent<engine::Button>(), *this, &ItemCell::Use);
 }
 
+bool ItemCell::Usable(const Item& item) {
+  if (item.buildable) return true;
+  if (item.type == Item::Type::Technic) return TechniqueManager::instance != nullptr;
+  return Cell::c != nullptr && Cell::c->ScaleOf(&item) > 0;
+}
+
+void ItemCell::ShowCount(std::size_t count) {
+  engine::Text* text = CountT.get();
+  if (text == nullptr) return;
+  text->text = count > 1 ? "×" + std::to_string(count) : std::string();
+  text->object().SetActive(count > 1);
+}
+
 void ItemCell::Use() {
+  if (item != nullptr && !Usable(*item)) {
+    if (InventoryManager* inventory = InventoryManager::instance.get()) inventory->ShowInfo(*item);
+    return;
+  }
   // The placement controller places one object at a time: an object bought into the inventory
   // and used while another placement runs is not placed, so it stays in the inventory.
   const BuildingManager* placement = BuildingManager::instance.get();

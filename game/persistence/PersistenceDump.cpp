@@ -15,7 +15,13 @@ void AddPersistenceDump(engine::StateDump& dump) {
             {"notConnected", save->notConnectedShown()},
             {"error", save->errorShown()},
             {"saveWaiting", save->saveWaiting()},
-            {"rebuilt", {save->elementsDone(), save->elementsTotal()}}};
+            {"rebuilt", {save->elementsDone(), save->elementsTotal()}},
+            {"kept", save->keptElements()},
+            {"otherGame", save->otherGameOpen()},
+            {"uploads", save->uploads()},
+            // The last document the service took in this run (none yet: null).
+            {"document", save->uploads() > 0 ? nlohmann::json(save->savedDocument())
+                                             : nlohmann::json(nullptr)}};
   });
 }
 

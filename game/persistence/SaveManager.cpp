@@ -7,6 +7,7 @@
 
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/GameLock.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Network.hpp"
 #include "engine/platform/Preferences.hpp"
@@ -39,9 +40,9 @@ constexpr const char* kWriteDataPath = "/api/user_storage/write_data";
 // What the service may hold under the key instead of a document: the game starts fresh.
 constexpr std::string_view kNoGameYet = "json ready";
 
-// The template a record sells, carrying the record as the shop's buttons make it carry it, so
-// that an object rebuilt from it knows its record (the next save names it) even in a session
-// whose shop was never opened.
+// The template a record sells, carrying the record as the shop's buttons make it carry it (they
+// do so at the first frame), so that an object rebuilt from it knows its record and the next
+// save names it, even for a record that no shop panel sells.
 Buildable* TemplateOf(const BuildableObject& record) {
   Buildable* b = record.objectTemplate.get();
   if (b != nullptr) b->buildableObject = &record;
@@ -56,6 +57,19 @@ constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 
 bool IsRecordElement(std::string_view name) {
   return name == "BuildableObject" || name == "Plant" || name == "Building";
+}
+
+bool IsObjectElement(std::string_view name) {
+  return IsRecordElement(name) || name == "Animal" || name == "Decoraion" || name == "Tree";
+}
+
+bool IsCellElement(std::string_view name) {
+  return name == "Item" || name == "FromShop";
+}
+
+void AppendKept(pugi::xml_node data,
+                const std::vector<std::shared_ptr<const pugi::xml_document>>& kept) {
+  for (const auto& element : kept) data.append_copy(element->first_child());
 }
 
 // Attribute readers for the rebuild: each sets `error` (once) when the value can't be used.
@@ -116,6 +130,26 @@ class ElementReader {
   std::string error_;
 };
 
+// An object element's values, read as its restore reads them: an element whose record this run
+// lacks is written back only when they could be used. One that holds a value the game can't
+// (an infinite coordinate, a time past the calendar) is skipped whatever its record.
+std::string ValueError(const pugi::xml_node& element) {
+  ElementReader read(element);
+  if (std::string_view(element.name()) == "Plant") {
+    read.Point("PX", "PY");
+    for (const char* time :
+         {"PlantedTime", "EndTime", "SproutTime", "TimeLeftDT", "MatureTime", "DryTime"})
+      read.CultureTime(time);
+  } else {
+    read.Point("X", "Y");
+    if (std::string_view(element.name()) == "Building") {
+      read.RoundTrip("BuildedTime");
+      read.RoundTrip("EndTime");
+    }
+  }
+  return read.error();
+}
+
 }  // namespace
 
 SaveManager::SaveManager() {
@@ -170,7 +204,10 @@ void SaveManager::RemoveObject(Buildable* build) {
 }
 
 void SaveManager::OnGameLoaded() {
+  if (game_loaded_) return;
   game_loaded_ = true;
+  last_save_at_ = scene().time().time;
+  CallLater(kAutoSaveSeconds, &SaveManager::AutoSave);
   if (save_pending_) Save();
 }
 
@@ -206,7 +243,32 @@ void SaveManager::ShowError(bool show) {
 
 // ---- Start.
 
+bool SaveManager::GameLockHeld() {
+  const auto* lock = scene().Service<engine::GameLock>();
+  if (lock == nullptr) return true;
+  switch (lock->state()) {
+    case engine::GameLock::State::Held:
+      return true;
+    case engine::GameLock::State::Pending:
+      // The browser answers within a moment.
+      CallLater(0.1f, &SaveManager::Starting);
+      return false;
+    case engine::GameLock::State::HeldElsewhere:
+      break;
+  }
+  if (!other_game_) {
+    other_game_ = true;
+    engine::Log::Line(
+        "Storage: another game on this device holds the farm; nothing is loaded "
+        "or saved");
+    if (UIManager* ui = UIManager::ui.get())
+      ui->OtherGameWarn(true, engine::GameLock::HeldElsewhereText());
+  }
+  return false;
+}
+
 void SaveManager::Starting() {
+  if (!GameLockHeld()) return;
   if (!engine::Network::Reachable()) {
     ShowNotConnected(true);
     CallLater(1, &SaveManager::Starting);
@@ -308,7 +370,7 @@ void SaveManager::RevokeToken() {
 // ---- Saving.
 
 bool SaveManager::SaveAllowed() const {
-  return !Token.empty() && game_loaded_ && !load_failed_;
+  return !Token.empty() && game_loaded_ && !load_failed_ && !other_game_;
 }
 
 std::string SaveManager::BuildDocument() const {
@@ -319,37 +381,91 @@ std::string SaveManager::BuildDocument() const {
   if (QuestManager::qm != nullptr) QuestManager::qm->GetElement(data);
   if (const InventoryManager* inventory = InventoryManager::instance.get())
     inventory->GetElement(data);
+  AppendKept(data, kept_cells_);
   for (const engine::Ref<Buildable>& b : buildables) {
-    if (b) b->GetElement(data);
+    if (!b) continue;
+    // Without its record an object could never be rebuilt: an element with an empty record
+    // name is refused by every later start.
+    if (b->buildableObject == nullptr) {
+      engine::Log::Line("Saving: \"" + b->object().name() +
+                        "\" has no catalogue record and is left out");
+      continue;
+    }
+    b->GetElement(data);
   }
+  AppendKept(data, kept_objects_);
   return PrintSaveDocument(document);
+}
+
+std::size_t SaveManager::keptElements() const {
+  return kept_cells_.size() + kept_objects_.size();
 }
 
 void SaveManager::Save() {
   if (!SaveAllowed()) {
-    // After a failed download nothing may replace the remote save with a fresh game.
-    if (!load_failed_) save_pending_ = true;
+    // After a failed download nothing may replace the remote save with a fresh game, and a
+    // game that another one holds never saves.
+    if (!load_failed_ && !other_game_) save_pending_ = true;
     return;
   }
   saveString = BuildDocument();
-  save_pending_ = true;
-  // A document that could not be rebuilt whole is kept before the first save drops its rest.
-  bool done = unsaved_download_.empty() || Upload(kKeptKey, unsaved_download_);
-  if (done) {
-    unsaved_download_.clear();
-    done = Upload(kDataKey, saveString);
-  }
-  if (done) {
-    save_pending_ = false;
-  } else if (!retry_scheduled_) {
-    retry_scheduled_ = true;
-    CallLater(kSaveRetrySeconds, &SaveManager::RetrySave);
-  }
+  save_pending_ = !UploadGame(saveString);
+  if (save_pending_) ScheduleRetry();
+}
+
+void SaveManager::ScheduleRetry() {
+  if (retry_scheduled_) return;
+  retry_scheduled_ = true;
+  CallLater(kSaveRetrySeconds, &SaveManager::RetrySave);
 }
 
 void SaveManager::RetrySave() {
   retry_scheduled_ = false;
   if (save_pending_) Save();
+}
+
+// "Changed" is the printed document differing from the one the service last took: a crop's
+// time left moves on while it grows, so a growing farm saves every half minute and a farm at
+// rest never does.
+void SaveManager::AutoSave() {
+  const double since = scene().time().time - last_save_at_;
+  if (since + 1e-3 < kAutoSaveSeconds) {
+    CallLater(static_cast<float>(kAutoSaveSeconds - since), &SaveManager::AutoSave);
+    return;
+  }
+  CallLater(kAutoSaveSeconds, &SaveManager::AutoSave);
+  // A failed save is already tried again on its own schedule.
+  if (save_pending_ || !SaveAllowed()) return;
+  std::string document = BuildDocument();
+  if (document == saved_document_) {
+    last_save_at_ = scene().time().time;
+    return;
+  }
+  saveString = std::move(document);
+  save_pending_ = !UploadGame(saveString);
+  if (save_pending_) ScheduleRetry();
+}
+
+bool SaveManager::UploadGame(const std::string& document) {
+  last_save_at_ = scene().time().time;
+  if (!engine::Network::Reachable()) {
+    // No request that can only wait for its time-out.
+    engine::Log::Line("Storage: no network, the save waits");
+    ShowNotConnected(true);
+    return false;
+  }
+  // A document that could not be rebuilt whole is kept before the first save drops its rest.
+  if (!unsaved_download_.empty()) {
+    if (!Upload(kKeptKey, unsaved_download_)) return false;
+    unsaved_download_.clear();
+  }
+  if (!Upload(kDataKey, document)) return false;
+  saved_document_ = document;
+  ++uploads_;
+  // The save got through: whatever an earlier failed one showed goes.
+  ShowNotConnected(false);
+  ShowError(false);
+  return true;
 }
 
 bool SaveManager::Upload(const char* key, const std::string& document) {
@@ -358,6 +474,7 @@ bool SaveManager::Upload(const char* key, const std::string& document) {
     const SaveAnswer made = Post(newKey, {{"token", Token}, {"key", key}});
     if (!made.Arrived()) {
       engine::Log::Line("Storage: no answer to the new key request (" + made.text + ")");
+      ShowNotConnected(true);
       return false;
     }
     if (!ErrorCheck(made.text)) return false;
@@ -365,7 +482,8 @@ bool SaveManager::Upload(const char* key, const std::string& document) {
   }
   const SaveAnswer written = Post(writeData, {{"token", Token}, {"key", key}, {"data", document}});
   if (!written.Arrived()) {
-    engine::Log::Line("Storage: the save did not reach the service (" + written.text + ")");
+    engine::Log::Line("Storage: no answer to the save (" + written.text + ")");
+    ShowNotConnected(true);
     return false;
   }
   if (!ErrorCheck(written.text)) return false;
@@ -409,10 +527,16 @@ engine::Routine SaveManager::Loader(std::string file) {
       co_await engine::NextFrame();
       co_await engine::NextFrame();
     }
+    not_here_ = false;
     const std::string why = Restore(element);
     if (!why.empty()) {
-      skipped = true;
-      engine::Log::Line(std::string("Loading: skipped \"") + element.name() + "\": " + why);
+      if (not_here_ && Keep(element)) {
+        engine::Log::Line(std::string("Loading: kept \"") + element.name() +
+                          "\" as it was read: " + why);
+      } else {
+        skipped = true;
+        engine::Log::Line(std::string("Loading: skipped \"") + element.name() + "\": " + why);
+      }
     }
     ++elements_done_;
     ShowProgress();
@@ -429,6 +553,23 @@ void SaveManager::ShowProgress() {
     LoadingT->text =
         "Загрузка... " + std::to_string(elements_done_) + " из " + std::to_string(elements_total_);
   }
+}
+
+std::string SaveManager::NotHere(std::string why) {
+  not_here_ = true;
+  return why;
+}
+
+bool SaveManager::Keep(const pugi::xml_node& element) {
+  const std::string_view name = element.name();
+  auto* kept = IsObjectElement(name) ? &kept_objects_
+               : IsCellElement(name) ? &kept_cells_
+                                     : nullptr;
+  if (kept == nullptr) return false;
+  auto copy = std::make_shared<pugi::xml_document>();
+  copy->append_copy(element);
+  kept->push_back(std::move(copy));
+  return true;
 }
 
 const BuildableObject* SaveManager::FindRecord(std::string_view name) const {
@@ -479,7 +620,7 @@ std::string SaveManager::Restore(const pugi::xml_node& element) {
     if (inventory == nullptr) return "no inventory in the scene";
     const std::size_t before = inventory->Objects.size();
     inventory->Load(element);
-    if (inventory->Objects.size() == before) return "no such item";
+    if (inventory->Objects.size() == before) return NotHere("no such item");
     return "";
   }
   if (name == "Animal") return RestoreAnimal(element);
@@ -491,10 +632,15 @@ std::string SaveManager::RestoreRecordElement(const pugi::xml_node& element) {
   ElementReader read(element);
   const char* record_name = read.Text("BuildableObject");
   if (!read.error().empty()) return read.error();
+  // This run can't place it: written back as read, if what it holds could be read.
+  const auto not_here = [this, &element](std::string why) {
+    std::string error = ValueError(element);
+    return error.empty() ? NotHere(std::move(why)) : error;
+  };
   const BuildableObject* record = FindRecord(record_name);
-  if (record == nullptr) return std::string("no record \"") + record_name + "\"";
+  if (record == nullptr) return not_here(std::string("no record \"") + record_name + "\"");
   Buildable* b = TemplateOf(*record);
-  if (b == nullptr) return std::string("record \"") + record_name + "\" has no template";
+  if (b == nullptr) return not_here(std::string("record \"") + record_name + "\" has no template");
   BuildingManager* manager = BuildingManager::instance.get();
   if (manager == nullptr) return "no placement controller in the scene";
   engine::Log::Line(b->object().name());
@@ -509,7 +655,7 @@ std::string SaveManager::RestoreRecordElement(const pugi::xml_node& element) {
       const engine::DateTime dry = read.CultureTime("DryTime");
       if (!read.error().empty()) return read.error();
       engine::Log::Line(engine::Culture::Current().FormatGeneral(end));
-      if (!FreeBedAt(bed)) return "no free bed at its point";
+      if (!FreeBedAt(bed)) return NotHere("no free bed at its point");
       if (!manager->BuildPlant(*b, bed, planted, end, left, sprout, mature, dry, b->Name()))
         return "the crop could not be planted";
       return "";
@@ -532,7 +678,7 @@ std::string SaveManager::RestoreRecordElement(const pugi::xml_node& element) {
     case Buildable::Type::Animal:
       break;
   }
-  return std::string("record \"") + record_name + "\" is not of this element's kind";
+  return not_here(std::string("record \"") + record_name + "\" is not of this element's kind");
 }
 
 std::string SaveManager::RestoreTask(const pugi::xml_node& element) {
@@ -565,7 +711,7 @@ std::string SaveManager::RestoreAnimal(const pugi::xml_node& element) {
   if (!read.error().empty()) return read.error();
   const BuildableObject* record = FindRecord(record_name);
   Buildable* b = record != nullptr ? TemplateOf(*record) : nullptr;
-  if (b == nullptr) return std::string("no record \"") + record_name + "\"";
+  if (b == nullptr) return NotHere(std::string("no record \"") + record_name + "\"");
   BuildingManager* manager = BuildingManager::instance.get();
   if (manager == nullptr) return "no placement controller in the scene";
   if (!manager->BuildAnimal(*b, pos, built, end, rotated)) return "the animal could not be placed";
@@ -579,9 +725,9 @@ std::string SaveManager::RestorePlain(const pugi::xml_node& element) {
   if (!read.error().empty()) return read.error();
   const BuildableObject* record = FindRecord(record_name);
   Buildable* b = record != nullptr ? TemplateOf(*record) : nullptr;
-  if (b == nullptr) return std::string("no record \"") + record_name + "\"";
+  if (b == nullptr) return NotHere(std::string("no record \"") + record_name + "\"");
   if (b->type() != Buildable::Type::Decoration)
-    return std::string("record \"") + record_name + "\" is not a decoration or a tree";
+    return NotHere(std::string("record \"") + record_name + "\" is not a decoration or a tree");
   BuildingManager* manager = BuildingManager::instance.get();
   if (manager == nullptr) return "no placement controller in the scene";
   if (!manager->Build(*b, pos)) return "the object could not be placed";

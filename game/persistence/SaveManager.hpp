@@ -1,10 +1,14 @@
 // SaveManager: the storage client and the save document. At start it waits for the network,
 // gets a token or reuses the stored one, downloads the saved game and rebuilds it element by
 // element behind the loading screen; on every pause, on quit and on onSaveGame it writes the
-// whole game into one XML document and uploads it.
+// whole game into one XML document and uploads it. A running game also saves by itself when
+// its document changed and half a minute has passed since the last save. A save that fails shows
+// the not-connected or error overlay until one gets through; while it shows, the game tries
+// again every ten seconds. Another game holding the device's game lock leaves this one idle.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -39,8 +43,10 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   // Every token the service stopped knowing, oldest first, one a line: a player cut off by a
   // service restored from an old backup can be given their farm back.
   static constexpr const char* kRevokedTokensKey = "TokenRevoked";
-  // A save that did not reach the service is tried again this long after at the latest.
-  static constexpr float kSaveRetrySeconds = 60;
+  // A save that did not get through is tried again this long after.
+  static constexpr float kSaveRetrySeconds = 10;
+  // A running game saves by itself this long after its last save, if its document changed.
+  static constexpr float kAutoSaveSeconds = 30;
 
   SaveManager();
 
@@ -92,6 +98,13 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   bool errorShown() const { return error_shown_; }
   // A save is waiting to be uploaded (not yet allowed, or failed).
   bool saveWaiting() const { return save_pending_; }
+  // The last document the service took, and how many it took in this run.
+  const std::string& savedDocument() const { return saved_document_; }
+  std::size_t uploads() const { return uploads_; }
+  // Another game on this device holds the game lock: this one neither loads nor saves.
+  bool otherGameOpen() const { return other_game_; }
+  // Elements of the downloaded game this run could not rebuild, written back as they were read.
+  std::size_t keptElements() const;
   std::size_t elementsDone() const { return elements_done_; }
   std::size_t elementsTotal() const { return elements_total_; }
   // A downloaded game is being rebuilt behind the loading screen.
@@ -115,6 +128,11 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   void RemoveObject(Buildable* build);
   void OnGameLoaded();
   void RetrySave();
+  // Saves when the document differs from the one last taken; the next check half a minute on.
+  void AutoSave();
+  void ScheduleRetry();
+  // True once this game holds the game lock; waits (or shows who holds it) otherwise.
+  bool GameLockHeld();
   void RetryToken();
   // Keeps `Token` under kRevokedTokensKey, then forgets it.
   void RevokeToken();
@@ -126,11 +144,22 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   std::string RestoreAnimal(const pugi::xml_node& element);
   std::string RestoreTask(const pugi::xml_node& element);
   std::string RestorePlain(const pugi::xml_node& element);
+  // A reason an element can't be rebuilt that lies in this run, not in the element: a record,
+  // item or template this game doesn't have, or a bed that didn't come back. Such an element is
+  // kept (Keep) rather than dropped.
+  std::string NotHere(std::string why);
+  // Keeps an element the rebuild could not use, to be written back; false for elements that
+  // are not the player's belongings (stats, terrain, tasks, unknown names).
+  bool Keep(const pugi::xml_node& element);
   const BuildableObject* FindRecord(std::string_view name) const;
   bool FreeBedAt(engine::Vec2 point) const;
   bool SaveAllowed() const;
   void ShowProgress();
-  // Makes sure the storage key exists, then writes `document` under `key`.
+  // Uploads `document` (the kept download first, if there is one); false when it did not get
+  // through, with the overlay that says why.
+  bool UploadGame(const std::string& document);
+  // Makes sure the storage key exists, then writes `document` under `key`. A failure shows its
+  // overlay: not connected for no answer, the error overlay for the service's failure text.
   bool Upload(const char* key, const std::string& document);
 
   EventSubscriptions events_;
@@ -142,6 +171,17 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   bool retry_scheduled_ = false;
   bool not_connected_shown_ = false;
   bool error_shown_ = false;
+  bool other_game_ = false;
+  // The element being rebuilt failed for a reason NotHere gave.
+  bool not_here_ = false;
+  // Game time of the last upload tried.
+  double last_save_at_ = 0;
+  std::string saved_document_;
+  std::size_t uploads_ = 0;
+  // What the rebuild kept, each element a document of its own: inventory cells (written after
+  // the inventory) and objects of the plot (after the objects).
+  std::vector<std::shared_ptr<const pugi::xml_document>> kept_cells_;
+  std::vector<std::shared_ptr<const pugi::xml_document>> kept_objects_;
   // The downloaded text, while elements of it were skipped and it is not yet kept.
   std::string unsaved_download_;
   std::size_t elements_done_ = 0;

@@ -24,7 +24,9 @@ void AddProgressionDump(engine::StateDump& dump) {
     const auto shown = [](const engine::Ref<engine::SceneObject>& overlay) {
       return overlay && overlay->activeInHierarchy();
     };
-    nlohmann::json out = {{"notConnected", shown(hud->NCW)}, {"error", shown(hud->ErrorG)}};
+    nlohmann::json out = {{"notConnected", shown(hud->NCW)},
+                          {"error", shown(hud->ErrorG)},
+                          {"otherGame", shown(hud->OtherGameW)}};
     if (const engine::FadeGroup* screen = hud->LoadScreen.get()) {
       out["loading"] = screen->object().activeInHierarchy() ? screen->opacity : 0.0f;
       out["loadingCatchesInput"] = screen->catchesInput;

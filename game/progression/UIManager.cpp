@@ -82,6 +82,11 @@ void UIManager::Error(bool show) {
   if (engine::SceneObject* overlay = ErrorG.get()) overlay->SetActive(show);
 }
 
+void UIManager::OtherGameWarn(bool show, const std::string& text) {
+  if (show) Show(OtherGameT, text);
+  if (engine::SceneObject* overlay = OtherGameW.get()) overlay->SetActive(show);
+}
+
 void UIManager::HideLoadScreen() {
   // A second game-loaded event while the screen fades changes nothing.
   if (fading_ || !LoadScreen) return;

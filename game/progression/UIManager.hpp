@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/routine/Routine.hpp"
 #include "engine/scene/Component.hpp"
@@ -37,6 +38,9 @@ class UIManager : public engine::ComponentOf<UIManager> {
   engine::Ref<engine::SceneObject> NCW;
   // The error overlay.
   engine::Ref<engine::SceneObject> ErrorG;
+  // The overlay that says another game on this device holds the farm, and its title.
+  engine::Ref<engine::SceneObject> OtherGameW;
+  engine::Ref<engine::Text> OtherGameT;
 
   template <class V>
   void Fields(V& v) {
@@ -49,6 +53,8 @@ class UIManager : public engine::ComponentOf<UIManager> {
     v("LoadScreen", LoadScreen);
     v("NCW", NCW);
     v("ErrorG", ErrorG);
+    v("OtherGameW", OtherGameW);
+    v("OtherGameT", OtherGameT);
   }
 
   // Subscribes here, before any first-frame hook, so the first stats events reach the display.
@@ -63,6 +69,8 @@ class UIManager : public engine::ComponentOf<UIManager> {
   void UpdateCrystals(std::int32_t crystals);
   void NotConnectedWarn(bool show);
   void Error(bool show);
+  // Shows or hides the other-game overlay; `text` says where the other game is.
+  void OtherGameWarn(bool show, const std::string& text);
   // On the game-loaded event: fades the loading screen out, then lets input through.
   void HideLoadScreen();
 

@@ -1,5 +1,6 @@
 // Fills one shop panel with a buy button per catalogue entry, in list order, laid out in rows
-// from the panel's top left; the panel grows to hold them so its scroll view can scroll.
+// from the panel's top left; the panel grows to hold them so its scroll view can scroll. It does
+// so at the game's first frame, hidden panel or not.
 #pragma once
 
 #include "engine/assets/AssetRef.hpp"
@@ -39,6 +40,10 @@ class BuyButtonsGenerator : public engine::ComponentOf<BuyButtonsGenerator> {
 
   engine::Transform* tr() const { return tr_.get(); }
 
+  // The buttons, and with them each template's record and produce, are made at the first
+  // frame even though the panel is hidden until the player opens it: a saved game rebuilt
+  // before the shop is ever shown copies templates that already carry them.
+  bool StartsWithScene() const override { return true; }
   void OnCreate() override;
   void OnFirstFrame() override;
 

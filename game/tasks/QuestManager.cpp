@@ -6,6 +6,7 @@
 
 #include "engine/platform/HttpClient.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/Network.hpp"
 #include "engine/platform/Preferences.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -46,7 +47,9 @@ void QuestManager::OnFirstFrame() {
       stored_due = DuePending();
     }
   }
-  const engine::DateTime now = GetTime();
+  // The service's time matters only against a stored due time; without one the game's clock
+  // serves, and no request delays the start.
+  const engine::DateTime now = stored_due ? GetTime() : scene().Now();
   // A due time beyond one delay from now was stored under a clock that ran ahead: the next
   // task is due one delay from now at the latest.
   const engine::DateTime latest = now + engine::TimeSpan::FromSeconds(NewTaskDelaySec);
@@ -106,7 +109,8 @@ void QuestManager::LayoutRows() {
 engine::DateTime QuestManager::GetTime() const {
   const engine::DateTime local = scene().Now();
   const auto* address = scene().Service<StorageAddress>();
-  if (address != nullptr && !address->baseUrl.empty()) {
+  // Without a network the request could only wait for its time-out.
+  if (address != nullptr && !address->baseUrl.empty() && engine::Network::Reachable()) {
     const engine::HttpClient client(kTimeRequestDeadline);
     const engine::HttpResult answer = client.PostForm(address->baseUrl + kTimePath, {});
     if (answer.Ok()) {

@@ -55,7 +55,7 @@ class QuestManager : public engine::ComponentOf<QuestManager> {
   // catalogue has too few plant kinds for a task.
   void CreateNewTask();
   // The current date and time from the time service, or the game's clock when no service
-  // address is set or the service does not answer with a date.
+  // address is set, the network is unreachable or the service does not answer with a date.
   engine::DateTime GetTime() const;
   // Stores toNextQuest under "NewQuestDate" in the game's general date-time form.
   void SetNextTaskTime();

@@ -90,6 +90,15 @@ TEST_F(HeadlessRun, FramesLimitAndFrameSize) {
   EXPECT_FALSE(fs::exists(dir_ / "out/never.json"));
 }
 
+// The tiny scene has no loading screen to go, so waiting for the game to load runs out.
+TEST_F(HeadlessRun, AWaitUntilLoadedThatRunsOutStopsTheRun) {
+  const fs::path script = Write("play.json", R"({"steps": [
+    {"do": "wait", "until": "loaded", "seconds": 0.5}, {"do": "dump", "file": "after.json"}]})");
+  EXPECT_EQ(Run(script), 1);
+  EXPECT_NE(err.find("step 1 (wait): the game did not load in time"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir_ / "out/after.json"));
+}
+
 TEST_F(HeadlessRun, MissingTargetStopsTheRunWithAMessage) {
   const fs::path script = Write("play.json", R"({"steps": [
     {"do": "wait", "frames": 2}, {"do": "hold", "target": "Plot/Barn", "seconds": 1},

@@ -47,7 +47,10 @@ TEST(GameScene, TheLoadingScreenLiftsOffTheHudAfterTheStart) {
   ASSERT_TRUE(run.ok()) << run.failure();
   EXPECT_GT(run.Dump("loading.json")["hud"]["loading"].get<double>(), 0.99);
 
+  // The script waited until the game had loaded, and no longer: the start's second, the
+  // rebuild's frames, the fade's half second and its 38 frames.
   const nlohmann::json dump = run.Dump("plot.json");
+  EXPECT_NEAR(dump["time"].get<double>(), 1.0 + 0.5 + 38.0 / 60, 0.1);
   EXPECT_EQ(dump["hud"]["loadingCatchesInput"], false);
   EXPECT_EQ(dump["hud"]["notConnected"], false);
   EXPECT_EQ(dump["hud"]["error"], false);

@@ -1,10 +1,11 @@
-// The inventory and the warehouse played headless through the real interface:
-// a harvested crop's item landing among the products, an object bought into the inventory, taken
-// out of its cell, cancelled (the cell stays, even through a later unrelated placement) and placed
-// later; prizes sorted into their tabs, a terrain item growing the plot, and the warehouse window
-// opened and closed by its buttons.
+// The inventory and the warehouse played headless through the real interface: a harvested
+// crop's item landing among the products (where a tap spends nothing), an object bought into the
+// inventory, taken out of its cell, cancelled (the cell stays, even through a later unrelated
+// placement) and placed later; prizes sorted into their tabs, a terrain item growing the plot,
+// and the warehouse window opened and closed by its buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/play/PlayChecks.hpp"
@@ -96,10 +97,15 @@ TEST(InventoryPlay, AHarvestedCropsItemLandsAmongTheProducts) {
   EXPECT_EQ(Inventory(run, "03_products.json")["windows"]["InventoryWindow"], true);
   EXPECT_TRUE(IsPng(run.Bytes("01_products.png")));
 
-  // Used, a product leaves at once and places nothing.
-  EXPECT_EQ(Cells(run, "04_used.json"), nlohmann::json::array());
+  // Tapped, a product has nothing to be used for: it stays, places nothing, the window stays
+  // open and a notice says what it is and how many there are.
+  EXPECT_EQ(Cells(run, "04_used.json"), nlohmann::json::array({wheat}));
   EXPECT_EQ(run.Dump("04_used.json")["placement"]["current"], nullptr);
-  EXPECT_EQ(Inventory(run, "04_used.json")["windows"]["InventoryWindow"], false);
+  EXPECT_EQ(Inventory(run, "04_used.json")["windows"]["InventoryWindow"], true);
+  const nlohmann::json widgets = run.Dump("04_used.json")["widgets"];
+  EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(), [](const nlohmann::json& w) {
+    return w.value("text", "") == "Пшеница: 1 шт.";
+  }));
 }
 
 nlohmann::json TerrainScale(PlayRun& run, const std::string& dump) {

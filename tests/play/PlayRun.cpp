@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -19,13 +20,6 @@ std::string Quoted(const fs::path& path) {
   return std::string("'").append(path.string()).append("'");
 }
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 PlayRun::PlayRun(const std::string& scene, const std::string& script)
@@ -33,7 +27,8 @@ PlayRun::PlayRun(const std::string& scene, const std::string& script)
 
 PlayRun::PlayRun(const std::string& scene, const std::string& script, const fs::path& data_dir,
                  const std::string& options, const std::string& display) {
-  static int runs = 0;
+  // Runs may be made on several threads at once (two games side by side).
+  static std::atomic<int> runs = 0;
   dir_ = fs::temp_directory_path() /
          ("farm_play_" + std::to_string(getpid()) + "_" + std::to_string(++runs));
   fs::remove_all(dir_);
@@ -54,7 +49,7 @@ PlayRun::PlayRun(const std::string& scene, const std::string& script, const fs::
       " " + options + " > /dev/null 2> " + Quoted(dir_ / "stderr.txt");
   const int status = std::system(command.c_str());
   exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  errors_ = ReadFile(dir_ / "stderr.txt");
+  errors_ = FileText(dir_ / "stderr.txt");
 }
 
 PlayRun::~PlayRun() {
@@ -69,7 +64,7 @@ std::string PlayRun::failure() const {
 nlohmann::json PlayRun::Dump(const std::string& file) {
   auto found = dumps_.find(file);
   if (found == dumps_.end()) {
-    nlohmann::json parsed = nlohmann::json::parse(ReadFile(out_ / file), nullptr, false);
+    nlohmann::json parsed = nlohmann::json::parse(FileText(out_ / file), nullptr, false);
     if (parsed.is_discarded()) parsed = nullptr;
     found = dumps_.emplace(file, std::move(parsed)).first;
   }
@@ -96,7 +91,14 @@ std::vector<nlohmann::json> PlayRun::OfKind(const std::string& file, const std::
 }
 
 std::string PlayRun::Bytes(const std::string& file) const {
-  return ReadFile(out_ / file);
+  return FileText(out_ / file);
+}
+
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 PlayRun& SharedRun(const std::string& scene, const std::string& script,

@@ -73,4 +73,7 @@ PlayRun& SharedRun(const std::string& scene, const std::string& script,
 // Whether `bytes` start with the PNG signature.
 bool IsPng(const std::string& bytes);
 
+// The whole of a file; empty when it is missing.
+std::string FileText(const std::filesystem::path& file);
+
 }  // namespace farm::play

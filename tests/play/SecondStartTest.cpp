@@ -46,12 +46,11 @@ PlayRun* SecondStart::second_ = nullptr;
 
 TEST_F(SecondStart, TheFirstStartSavesItsGameInTheDataFolder) {
   ASSERT_TRUE(first_->ok()) << first_->failure();
-  EXPECT_EQ(first_->Dump("09_ready.json")["persistence"], (nlohmann::json{{"loaded", true},
-                                                                          {"token", true},
-                                                                          {"notConnected", false},
-                                                                          {"error", false},
-                                                                          {"saveWaiting", false},
-                                                                          {"rebuilt", {0, 0}}}));
+  const nlohmann::json state = first_->Dump("09_ready.json")["persistence"];
+  const nlohmann::json expected = {
+      {"loaded", true},       {"token", true},     {"notConnected", false}, {"error", false},
+      {"saveWaiting", false}, {"rebuilt", {0, 0}}, {"otherGame", false},    {"kept", 0}};
+  for (const auto& [key, value] : expected.items()) EXPECT_EQ(state[key], value) << key;
   const fs::path& data = first_->data_dir();
   EXPECT_TRUE(fs::exists(data / "preferences.json"));
   EXPECT_TRUE(fs::exists(data / "storage.sqlite"));

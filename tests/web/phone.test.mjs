@@ -5,23 +5,12 @@ import {spawnSync} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {dump, launchBrowser, loaded, openGame, phone, root, screenshot, startService,
-        storeGame, tapWidget, waitFor, widget} from './phone.mjs';
+import {beds, buyAndPlaceBed, dump, loaded, openGame, phone, root, screenshot, shared,
+        storeGame, waitFor, withPreferences} from './phone.mjs';
 
-let service;
-let browser;
-
-before(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const the = shared();
 
 // The desktop program's frame of the same scene at the same size, headless: the time of 600
 // frames less that of 60 (the start), over the 540 between.
@@ -39,7 +28,6 @@ function nativeFrameMs() {
   return (run(600) - run(60)) / 540;
 }
 
-const beds = (state) => state.objects.filter((o) => o.kind === 'PlantBase' && o.placed);
 const crops = (state) => state.objects.filter((o) => o.kind === 'Plant' && o.placed);
 
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -87,16 +75,14 @@ async function frameFigures(page) {
       `(median of ${idle.idle.length})`;
 }
 
-// Windows and buttons open with a short animation: the tap comes once it has played.
-async function tapAndWait(page, name, what, test) {
-  await new Promise((r) => setTimeout(r, 500));
-  await tapWidget(page, name);
-  return waitFor(page, what, test, 10000);
-}
-
 test('a phone plays the game: the plot, the shop, a bed placed and kept across a reload',
      async () => {
-  const {page, problems} = await openGame(browser, service.url);
+  const saveLines = [];
+  const {page, problems} = await openGame(the.browser, the.service.url, (fresh) => {
+    fresh.on('console', (m) => {
+      if (/^Storage: .*save/.test(m.text())) saveLines.push(m.text());
+    });
+  });
   let state = await waitFor(page, 'the game to load', loaded, 60000);
   assert.equal(state.persistence?.loaded, true, 'the game-loaded event came');
   assert.deepEqual([state.player.Money, state.player.Level], [500, 1], 'a fresh game');
@@ -110,11 +96,7 @@ test('a phone plays the game: the plot, the shop, a bed placed and kept across a
   assert.equal(state.drawing.accelerated, true,
                `drawn by the browser's WebGL, not ${JSON.stringify(state.drawing)}`);
 
-  state = await tapAndWait(page, 'ShopB', 'the shop to open', (s) => s.shop?.open);
-  state = await tapAndWait(page, 'SubBeds', 'the beds tab', (s) => widget(s, 'BuyBedEntry'));
-  state = await tapAndWait(page, 'BuyBedEntry', 'the buy window', (s) => widget(s, 'OkB'));
-  state = await tapAndWait(page, 'OkB', 'the bed to be placed', (s) => widget(s, 'ConfirmBuild'));
-  state = await tapAndWait(page, 'ConfirmBuild', 'the bed confirmed', (s) => beds(s).length === 1);
+  state = await buyAndPlaceBed(page);
   const bed = beds(state)[0];
   assert.equal(state.player.Money, 500 - 20, 'the bed was paid for');
 
@@ -130,8 +112,22 @@ test('a phone plays the game: the plot, the shop, a bed placed and kept across a
               `average; the native program's headless frame: ${nativeFrameMs().toFixed(2)} ms`);
 
   // Reloading hides the page (the game saves) and starts it again from the save.
+  const beforeReload = the.service.log().length;
   await page.reload({waitUntil: 'load'});
   state = await waitFor(page, 'the saved game to load', loaded, 60000);
+  // The closing page's save went out as a beacon, and its log line says no more than that: it
+  // arrived, before the new page asked for it.
+  const posts = the.service.requests(beforeReload).filter((r) => r.method === 'POST')
+                   .map((r) => `${r.path} ${r.status}`);
+  const download = posts.indexOf('/api/user_storage/get_data 200');
+  assert.ok(download > 0, posts.join(', '));
+  assert.deepEqual(new Set(posts.slice(0, download)), new Set(['/api/user_storage/write_data 200']),
+                   posts.join(', '));
+  assert.ok(saveLines.length > 0, 'the closing page logged how its save went');
+  for (const line of saveLines) {
+    assert.match(line, new RegExp('^Storage: no answer to the save \\(.*' +
+                                  "sent again as a beacon, whose answer can't be read\\)\\)$"));
+  }
   assert.equal(state.persistence?.loaded, true);
   assert.equal(beds(state).length, 1, 'the bed came back from the save');
   assert.deepEqual(beds(state)[0].position.slice(0, 2), bed.position.slice(0, 2), 'in its place');
@@ -160,9 +156,9 @@ function farmOf200() {
 }
 
 test('a farm of 200 objects comes back from the save and is drawn on the device', async () => {
-  const context = await browser.createBrowserContext();
-  const token = await storeGame(service.url, farmOf200());
-  const {page, problems} = await openGame(context, service.url, {Token: token});
+  const context = await the.browser.createBrowserContext();
+  const token = await storeGame(the.service.url, farmOf200());
+  const {page, problems} = await openGame(context, the.service.url, withPreferences({Token: token}));
   const state = await waitFor(page, 'the farm to load', loaded, 90000);
   assert.equal(beds(state).length, 100);
   assert.equal(crops(state).length, 100, 'a crop on every bed');

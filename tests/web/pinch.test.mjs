@@ -1,22 +1,11 @@
 // Two fingers on the phone's screen zoom the plot about the point between them, as on the
 // desktop, and the zoom comes back after a reload (it is kept in the page's preferences).
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {launchBrowser, loaded, openGame, phone, startService, waitFor} from './phone.mjs';
+import {loaded, openGame, phone, shared, waitFor} from './phone.mjs';
 
-let service;
-let browser;
-
-before(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const the = shared();
 
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -26,7 +15,7 @@ function fingers(x, y, apart) {
 }
 
 test('two fingers zoom the plot about them and the zoom is kept across a reload', async () => {
-  const {page, problems} = await openGame(browser, service.url);
+  const {page, problems} = await openGame(the.browser, the.service.url);
   let state = await waitFor(page, 'the game to load', loaded, 60000);
   assert.equal(state.camera.zoom, 1, 'the whole plot at the start');
   const [cx, cy] = [phone.viewport.width / 2, phone.viewport.height / 2];

@@ -1,8 +1,13 @@
 // The size an SVG gives itself, read from its text as the rasteriser reads it, so that a
 // picture too large for a texture can be refused before it is rasterised.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/render/SvgSize.hpp"
 
@@ -46,6 +51,28 @@ TEST(SvgSize, WidthAndHeightInTheirUnitsOrTheViewBox) {
     EXPECT_DOUBLE_EQ(size->width, c.width) << c.svg;
     EXPECT_DOUBLE_EQ(size->height, c.height) << c.svg;
   }
+}
+
+// Each sprite is rasterised once, at the size this reading gives: it must be the size the
+// rasteriser gives it, rounded up to whole pixels as the rasteriser rounds it.
+TEST(SvgSize, EveryShippedSpriteHasTheSizeItsRasterHas) {
+  const auto folder = std::filesystem::path(FARM_SOURCE_DIR) / "resources" / "sprites";
+  int read = 0;
+  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+    if (file.path().extension() != ".svg") continue;
+    std::ifstream in(file.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::optional<SvgSize> said = ReadSvgSize(text.str());
+    ASSERT_TRUE(said) << file.path();
+    SDL_Surface* raster = IMG_Load(file.path().string().c_str());
+    ASSERT_NE(raster, nullptr) << file.path();
+    EXPECT_EQ(std::ceil(static_cast<float>(said->width)), raster->w) << file.path();
+    EXPECT_EQ(std::ceil(static_cast<float>(said->height)), raster->h) << file.path();
+    SDL_FreeSurface(raster);
+    ++read;
+  }
+  EXPECT_GT(read, 0);
 }
 
 }  // namespace

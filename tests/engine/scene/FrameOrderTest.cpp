@@ -143,6 +143,50 @@ TEST_F(FrameOrder, InactiveObjectIsCreatedWhenFirstActivated) {
   EXPECT_EQ(journal.entries(), expected);
 }
 
+// One that sets itself up with the scene even where its object is inactive.
+class StartingRecorder : public ComponentOf<StartingRecorder, Recorder> {
+ public:
+  static constexpr const char* kTypeName = "StartingRecorder";
+  using ComponentOf::ComponentOf;
+  bool StartsWithScene() const override { return true; }
+};
+
+TEST_F(FrameOrder, ComponentStartingWithTheSceneIsSetUpOnAnInactiveObjectButTicksOnlyOnceShown) {
+  SceneObject* panel = nullptr;
+  {
+    auto loading = scene.BeginLoading();
+    panel = &scene.CreateObject("panel");
+    panel->SetActive(false);
+    panel->CreateChild("content").AddComponent<StartingRecorder>(journal, "starter");
+    panel->CreateChild("other").AddComponent<Recorder>(journal, "plain");
+    auto& off = panel->CreateChild("off").AddComponent<StartingRecorder>(journal, "off");
+    off.SetEnabled(false);
+  }
+  EXPECT_EQ(journal.entries(), (std::vector<std::string>{"starter:create", "off:create"}));
+  journal.Clear();
+  scene.RunFrame(0.1f);
+  scene.RunFrame(0.1f);
+  EXPECT_EQ(journal.entries(), std::vector<std::string>{"starter:first"})
+      << "a switched-off one still waits, and nothing ticks while hidden";
+
+  journal.Clear();
+  panel->SetActive(true);
+  scene.RunFrame(0.1f);
+  EXPECT_EQ(journal.entries(),
+            (std::vector<std::string>{"plain:create", "plain:first", "starter:frame", "plain:frame",
+                                      "starter:late", "plain:late"}));
+
+  // A copy made under a hidden parent sets itself up at once as well.
+  panel->SetActive(false);
+  SceneObject model("model");
+  model.AddComponent<StartingRecorder>(journal, "copy");
+  journal.Clear();
+  scene.Copy(model, panel);
+  EXPECT_EQ(journal.entries(), std::vector<std::string>{"copy:create"});
+  scene.RunFrame(0.1f);
+  EXPECT_EQ(journal.entries(), (std::vector<std::string>{"copy:create", "copy:first"}));
+}
+
 TEST_F(FrameOrder, DestructionTakesEffectAtTheEndOfTheFrame) {
   SceneObject& doomed = scene.CreateObject("doomed");
   doomed.AddComponent<Recorder>(journal, "d");

@@ -1,11 +1,12 @@
 // The action ring: what a press on each kind of object shows, the time texts, the one-second
-// press-and-hold collect, the states in which presses are refused, a second press, and the
-// Delete (with its question) and Move buttons.
+// press-and-hold collect, the states in which presses are refused, a second press, the
+// Delete (with its question) and Move buttons, and the log line of every item used.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/platform/Log.hpp"
 #include "engine/time/Culture.hpp"
 #include "game/farm/Item.hpp"
 #include "tests/game/actions/RingScene.hpp"
@@ -306,6 +307,21 @@ TEST_F(CirclePanelTest, PressesAreRefusedWhileAPlacementRunsAndTakenAgainAfterIt
     EXPECT_TRUE(ring.Opened());
     EventsManager::OnCameraMove();
   }
+}
+
+// A developer's trace of every item the player uses: the name of its record, or for an
+// object bought into the inventory (an item made at run time) the name it shows.
+TEST_F(CirclePanelTest, EveryItemUsedWritesItsLine) {
+  Item record_item;
+  record_item.SetName("TerrainX1");
+  record_item.Name = "Расширение участка x1";
+  Item bought;
+  bought.type = Item::Type::FromShop;
+  bought.Name = "Забор";
+  engine::LogCapture log;
+  EventsManager::OnUseItem(nullptr, &record_item);
+  EventsManager::OnUseItem(nullptr, &bought);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"TerrainX1", "Забор"}));
 }
 
 // Nothing is pressed through a window: a window over the farm, or the placement's buttons,

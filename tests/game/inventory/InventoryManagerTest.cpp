@@ -1,11 +1,12 @@
 // The inventory: cells sorted by kind, items arriving from each source, using each kind
-// (objects bought into the inventory are placed, terrain items grow the plot), and the cell
-// waiting for its placement's confirmation.
+// (objects bought into the inventory are placed, terrain items grow the plot, machinery fuels
+// the machines, the rest is never spent), and the cell waiting for its placement's confirmation.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "game/actions/TechniqueManager.hpp"
 #include "game/core/EventsManager.hpp"
 #include "game/farm/Building.hpp"
 #include "game/inventory/LockDuringPlacement.hpp"
@@ -98,23 +99,67 @@ TEST(Inventory, ACellShowsTheRecordNameThenTheObjectNameThenTheItemName) {
   EXPECT_EQ(ItemCell::ShownName(named), "Предмет");
 }
 
-TEST(Inventory, UsingAnItemThatPlacesNothingRemovesItsCellAtOnce) {
+TEST(Inventory, AnItemATapCantUseIsNeverSpentAndItsOneCellSaysHowManyThereAre) {
   InventoryScene t;
   EventRecorder used(EventsManager::UseItemHandler);
-  ItemCell* cell = t.inventory->AddObject(t.wheat);
-  t.inventory->AddObject(t.booster);
+  ItemCell* first = t.inventory->AddObject(t.wheat);
+  ItemCell* second = t.inventory->AddObject(t.wheat);
+  ItemCell* booster = t.inventory->AddObject(t.booster);
+  t.s.plot.Frame();
 
-  cell->Use();
-  EXPECT_THAT(used.calls(), ElementsAre(std::make_tuple(cell, t.wheat)));
-  ASSERT_EQ(t.inventory->Objects.size(), 1u);
-  EXPECT_EQ(t.Cell(0).item.get(), t.booster);
-  EXPECT_TRUE(cell->object().PendingDestroy());
+  // Every item keeps a cell of its own (and its element in the save); the pile shows one.
+  ASSERT_EQ(t.inventory->Objects.size(), 3u);
+  EXPECT_EQ(t.inventory->CountOf(t.wheat), 2u);
+  EXPECT_TRUE(first->object().activeSelf());
+  EXPECT_FALSE(second->object().activeSelf());
+  EXPECT_EQ(first->CountT->text, "×2");
+  EXPECT_TRUE(first->CountT->object().activeSelf());
+  EXPECT_FALSE(booster->CountT->object().activeSelf()) << "a single item shows no count";
+
+  const struct {
+    ItemCell* cell;
+    const char* info;
+  } taps[] = {{first, "Пшеница: 2 шт."}, {booster, "Удобрение: 1 шт."}};
+  for (const auto& tap : taps) {
+    tap.cell->Use();
+    EXPECT_EQ(t.inventory->ItemInfoT->text, tap.info);
+  }
+  EXPECT_TRUE(used.empty()) << "nothing to use it for: no use is announced";
+  EXPECT_EQ(t.inventory->Objects.size(), 3u);
+  EXPECT_FALSE(first->object().PendingDestroy());
+
+  // When the shown cell of a pile goes, the next one takes its place with the new count.
+  t.inventory->DeleteObject(*first);
+  t.s.plot.Frame();
+  EXPECT_TRUE(second->object().activeSelf());
+  EXPECT_FALSE(second->CountT->object().activeSelf());
+  EXPECT_THAT(InventoryScene::Shown(*t.inventory->Products), ElementsAre("Пшеница"));
+  // A window that opens starts without the line of the last tap.
+  EventsManager::OpenWindow(nullptr);
+  EXPECT_EQ(t.inventory->ItemInfoT->text, "");
+}
+
+TEST(Inventory, MachineryIsSpentAtOnceWhenTheMachinesCanUseIt) {
+  InventoryScene t;
+  EventRecorder used(EventsManager::UseItemHandler);
+  ItemCell* tractor = t.inventory->AddObject(t.tractor);
+  // Without machines on the farm a machinery item is kept like a product.
+  tractor->Use();
+  EXPECT_TRUE(used.empty());
+  EXPECT_EQ(t.inventory->Objects.size(), 1u);
+
+  TechniqueManager& machines =
+      t.s.plot.scene.CreateObject("Machinery").AddComponent<TechniqueManager>();
+  t.s.plot.Frame();
+  ASSERT_EQ(TechniqueManager::instance, &machines);
+  tractor->Use();
+  EXPECT_THAT(used.calls(), ElementsAre(std::make_tuple(tractor, t.tractor)));
+  EXPECT_TRUE(t.inventory->Objects.empty());
+  EXPECT_TRUE(tractor->object().PendingDestroy());
   EXPECT_EQ(t.s.manager().currentBuilding(), nullptr);
   // A second removal of the same cell does nothing.
-  t.inventory->DeleteObject(*cell);
-  EXPECT_EQ(t.inventory->Objects.size(), 1u);
-  t.s.plot.Frame();
-  EXPECT_THAT(InventoryScene::Shown(*t.inventory->Products), IsEmpty());
+  t.inventory->DeleteObject(*tractor);
+  EXPECT_TRUE(t.inventory->Objects.empty());
 }
 
 TEST(Inventory, TerrainItemsGrowThePlotByOneTwoOrThree) {
@@ -124,7 +169,8 @@ TEST(Inventory, TerrainItemsGrowThePlotByOneTwoOrThree) {
 
   EXPECT_EQ(t.terrain->ScaleFactor, 6);
   EXPECT_EQ(t.terrain->transform().localScale(), (before + engine::Vec3{6, 6, 6}));
-  EXPECT_THAT(t.inventory->Objects, IsEmpty());
+  ASSERT_EQ(t.inventory->Objects.size(), 1u) << "the booster, which grows nothing, stays";
+  EXPECT_EQ(t.Cell(0).item.get(), t.booster);
 }
 
 TEST(Inventory, ABoughtObjectIsPlacedAndItsCellLeavesOnlyWhenThePlacementIsConfirmed) {

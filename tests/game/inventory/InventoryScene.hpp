@@ -1,7 +1,7 @@
 // Test helper: the plot scene with its placement controller (PlacementScene) plus an inventory:
-// the manager with its four containers and a cell template (picture, name, button), a resource
-// catalogue holding the item records, a fence template and its picture's texture, and the
-// terrain's three scaling items set on the plot's cell.
+// the manager with its four containers, its line for a tapped item and a cell template (picture,
+// name, count, button), a resource catalogue holding the item records, a fence template and its
+// picture's texture, and the terrain's three scaling items set on the plot's cell.
 #pragma once
 
 #include <memory>
@@ -60,6 +60,7 @@ class InventoryScene {
     auto& cell = cellTemplate->AddComponent<ItemCell>();
     cell.Icon = &cellTemplate->CreateChild("Icon").AddComponent<engine::Image>();
     cell.Name = &cellTemplate->CreateChild("Name").AddComponent<engine::Text>();
+    cell.CountT = &cellTemplate->CreateChild("Count").AddComponent<engine::Text>();
 
     engine::SceneObject& root = scene.CreateObject("Inventory");
     inventory = &root.AddComponent<InventoryManager>();
@@ -68,6 +69,7 @@ class InventoryScene {
     inventory->Products = &scene.CreateObject("Products", &root).transform();
     inventory->FromShop = &scene.CreateObject("FromShop", &root).transform();
     inventory->CellTemplate = &cell;
+    inventory->ItemInfoT = &scene.CreateObject("ItemInfo", &root).AddComponent<engine::Text>();
     s.plot.Frame();
   }
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/platform/Log.hpp"
 #include "engine/time/DateTime.hpp"
 #include "game/core/EventsManager.hpp"
 #include "tests/game/persistence/SaveScene.hpp"
@@ -114,6 +115,38 @@ TEST(SaveDocument, TheExampleRebuildsOnAFreshFarmAndWritesTheSameDocument) {
   ASSERT_NE(left, std::string::npos);
   again.replace(left, again.find('"', left + 12) - left, "TimeLeftDT=\"01.01.0001 0:04:35");
   EXPECT_EQ(again, kExample);
+}
+
+// A template whose record no shop panel has set up yet: what the rebuild makes from it still
+// carries the record its element named, so the next document names it again. An object with
+// no record at all (made from such a template by other means) is left out of the document
+// rather than written with an empty record name that no later start could rebuild.
+TEST(SaveDocument, EveryObjectWrittenNamesItsRecord) {
+  StorageProcess service;
+  SaveScene game(service.address);
+  Buildable& bed = *game.place->bed.record->objectTemplate;
+  Buildable& flowers = *game.flowers.record->objectTemplate;
+  bed.buildableObject = nullptr;
+  flowers.buildableObject = nullptr;
+  game.save->StartRoutine(
+      game.save->Loader("<DATA>\n  <BuildableObject BuildableObject=\"Bed\" X=\"1\" Y=\"1\" />\n"
+                        "  <Decoraion BuildableObject=\"Flowers\" X=\"2\" Y=\"2\" />\n</DATA>\n"));
+  game.Frames(10);
+  ASSERT_EQ(game.save->buildables.size(), 2u);
+  EXPECT_EQ(game.save->buildables[0]->buildableObject.get(), game.place->bed.record.get());
+  EXPECT_EQ(game.save->buildables[1]->objectName(), "Цветы");
+  EXPECT_THAT(game.save->BuildDocument(),
+              ::testing::HasSubstr("<BuildableObject BuildableObject=\"Bed\" X=\"1\" Y=\"1\" />\n"
+                                   "  <Decoraion BuildableObject=\"Flowers\" X=\"2\" Y=\"2\" />"));
+
+  engine::LogCapture log;
+  flowers.buildableObject = nullptr;
+  ASSERT_TRUE(game.manager().Build(flowers, {3, 3}));
+  ASSERT_EQ(game.save->buildables.size(), 3u);
+  const std::string text = game.save->BuildDocument();
+  EXPECT_EQ(text.find("BuildableObject=\"\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("X=\"3\""), std::string::npos) << text;
+  EXPECT_THAT(log.Lines(), ::testing::Contains(::testing::HasSubstr("has no catalogue record")));
 }
 
 }  // namespace

@@ -66,6 +66,24 @@ class StorageProcess {
   std::string address;
 };
 
+// A player the service knows, with `document` stored under "Data"; returns the token.
+inline std::string StoredPlayer(const StorageProcess& service, const std::string& document) {
+  engine::HttpClient client;
+  const std::string api = service.address + "/api/user_storage/";
+  const std::string token = client.PostForm(api + "new_user", {}).Body();
+  client.PostForm(api + "new_key", {{"token", token}, {"key", "Data"}});
+  client.PostForm(api + "write_data", {{"token", token}, {"key", "Data"}, {"data", document}});
+  return token;
+}
+
+// What the service holds under `key` for `token`.
+inline std::string StoredValue(const StorageProcess& service, const std::string& token,
+                               const std::string& key) {
+  return engine::HttpClient()
+      .PostForm(service.address + "/api/user_storage/get_data", {{"token", token}, {"key", key}})
+      .Body();
+}
+
 struct StorageRequest {
   std::string path;  // "new_user", "get_data", ...
   engine::HttpClient::Form form;

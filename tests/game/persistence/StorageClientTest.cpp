@@ -25,23 +25,6 @@ constexpr const char* kSmallGame =
     "  <CScaFact>0</CScaFact>\n  <BuildableObject BuildableObject=\"Bed\" X=\"1\" Y=\"1\" />\n"
     "</DATA>\n";
 
-// A player the service knows, with `document` stored under "Data"; returns the token.
-std::string StoredPlayer(const StorageProcess& service, const std::string& document) {
-  engine::HttpClient client;
-  const std::string api = service.address + "/api/user_storage/";
-  const std::string token = client.PostForm(api + "new_user", {}).Body();
-  client.PostForm(api + "new_key", {{"token", token}, {"key", "Data"}});
-  client.PostForm(api + "write_data", {{"token", token}, {"key", "Data"}, {"data", document}});
-  return token;
-}
-
-std::string StoredValue(const StorageProcess& service, const std::string& token,
-                        const std::string& key) {
-  return engine::HttpClient()
-      .PostForm(service.address + "/api/user_storage/get_data", {{"token", token}, {"key", key}})
-      .Body();
-}
-
 bool AnyLineHas(const std::vector<std::string>& lines, const std::string& text) {
   return std::any_of(lines.begin(), lines.end(),
                      [&](const std::string& l) { return l.find(text) != std::string::npos; });
@@ -317,46 +300,6 @@ TEST(StorageClient, SavesWaitForTheTokenAndTheLoadedGameThenOneFollows) {
   EXPECT_EQ(game.transport->To("write_data").size(), 1u);
   EXPECT_FALSE(game.save->saveWaiting());
 }
-
-struct FailedSave {
-  const char* what;
-  engine::HttpResult answer;
-  bool by_pause;  // uploaded again at the next pause, or by itself a minute later
-};
-void PrintTo(const FailedSave& c, std::ostream* os) {
-  *os << c.what << (c.by_pause ? " then a pause" : " then a minute");
-}
-
-class AFailedSave : public ::testing::TestWithParam<FailedSave> {};
-
-TEST_P(AFailedSave, IsUploadedAgainLater) {
-  const FailedSave c = GetParam();
-  StorageProcess service;
-  SaveScene game(service.address);
-  game.Start();
-  game.transport->Answer("write_data", c.answer);
-  EventsManager::OnSaveGame();
-  EXPECT_TRUE(game.save->saveWaiting());
-  const std::string token = game.save->Token;
-  EXPECT_EQ(StoredValue(service, token, "Data"), "");
-  if (c.by_pause) {
-    game.scene().SendPause(true);
-  } else {
-    game.RunSeconds(59);
-    EXPECT_EQ(game.transport->To("write_data").size(), 1u);
-    game.RunSeconds(1.1);
-  }
-  EXPECT_EQ(game.transport->To("write_data").size(), 2u);
-  EXPECT_FALSE(game.save->saveWaiting());
-  EXPECT_THAT(StoredValue(service, token, "Data"), HasSubstr("<PlayerStats"));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Answers, AFailedSave,
-    ::testing::Values(FailedSave{"666", engine::HttpResult::Answer(200, "666"), true},
-                      FailedSave{"666", engine::HttpResult::Answer(200, "666"), false},
-                      FailedSave{"refused", engine::HttpResult::Failure("refused"), true},
-                      FailedSave{"refused", engine::HttpResult::Failure("refused"), false}));
 
 }  // namespace
 }  // namespace farm

@@ -1,15 +1,18 @@
 // The task list over time and across restarts: the refill after a task ends, the due time
-// kept in the preferences, the saved "Task" elements and their rebuild, the time request.
+// kept in the preferences, the saved "Task" elements and their rebuild, the time request and
+// when it is made.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "engine/platform/Log.hpp"
+#include "engine/platform/Network.hpp"
 #include "engine/time/Culture.hpp"
 #include "engine/time/DateTimeText.hpp"
 #include "tests/game/tasks/TaskListScene.hpp"
@@ -197,11 +200,12 @@ TEST(TaskList, EachTaskWritesItsElementInListOrderAndLogsIt) {
 class TimeService {
  public:
   explicit TimeService(std::string answer) {
-    server_.Post(
-        "/api/tools/time", [answer](const httplib::Request& request, httplib::Response& response) {
-          const bool empty_form = request.body.empty();
-          response.set_content(empty_form ? answer : "not empty", "text/plain; charset=utf-8");
-        });
+    server_.Post("/api/tools/time", [this, answer](const httplib::Request& request,
+                                                   httplib::Response& response) {
+      ++requests_;
+      const bool empty_form = request.body.empty();
+      response.set_content(empty_form ? answer : "not empty", "text/plain; charset=utf-8");
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -211,8 +215,10 @@ class TimeService {
     thread_.join();
   }
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  int requests() const { return requests_; }
 
  private:
+  std::atomic<int> requests_{0};
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
@@ -244,6 +250,45 @@ TEST(TaskList, GetTimeTakesTheServicesDateAndFallsBackToTheGamesClock) {
     } else {
       EXPECT_EQ(now, s.scene.Now());
     }
+  }
+}
+
+// The start asks the service only to compare a stored due time, and nothing is asked while
+// the network is unreachable (the request could only wait for its time-out).
+TEST(TaskList, TheTimeServiceIsAskedForAStoredDueTimeAndNeverWithoutANetwork) {
+  const engine::DateTime told(2031, 3, 4, 5, 6, 7, 0, engine::DateTimeKind::Local);
+  struct Case {
+    const char* name;
+    bool due_stored;
+    bool network;
+    int requests_at_start;
+  };
+  const Case cases[] = {
+      {"nothing stored", false, true, 0},
+      {"a due time stored", true, true, 1},
+      {"a due time stored, no network", true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimeService service(engine::FormatRoundTrip(told));
+    TaskListScene s;
+    s.address->baseUrl = service.Url();
+    if (c.due_stored) {
+      s.prefs->SetString(QuestManager::kNextTaskKey,
+                         engine::Culture::Current().FormatGeneral(
+                             s.scene.Now() + engine::TimeSpan::FromSeconds(30)));
+    }
+    engine::Network::SetOverride(c.network);
+    s.AddUsualCatalogue();
+    s.Start();
+    EXPECT_EQ(service.requests(), c.requests_at_start);
+    // Asked during play, the answer without a network is the game's clock.
+    const engine::DateTime now = s.manager->GetTime();
+    EXPECT_EQ(service.requests(), c.requests_at_start + (c.network ? 1 : 0));
+    if (!c.network) {
+      EXPECT_EQ(now, s.scene.Now());
+    }
+    engine::Network::SetOverride(std::nullopt);
   }
 }
 
