@@ -63,13 +63,6 @@ bool PathEndsWith(const std::string& full, const std::string& path) {
          full[full.size() - path.size() - 1] == '/';
 }
 
-// A guide broken off while buying the bed goes on from the shop: the purchase did not last.
-GuideStep ResumedAt(int kept) {
-  if (kept <= static_cast<int>(GuideStep::Place)) return GuideStep::Shop;
-  if (kept >= static_cast<int>(kGuideSteps)) return GuideStep::Tasks;
-  return static_cast<GuideStep>(kept);
-}
-
 // The windows the guide leads through; any other window over the farm hides it.
 bool OnTheRoad(const Window* window) {
   return !window->OverTheFarm() || dynamic_cast<const ShopWindow*>(window) != nullptr ||
@@ -100,18 +93,15 @@ void FirstStartGuide::OnDestroyed() {
   events_.Clear();
 }
 
+// Only a game that starts with nothing saved is a first start.
 void FirstStartGuide::OnGameLoaded() {
-  if (steps_.finished()) return;
-  const engine::Preferences* prefs = scene().Service<engine::Preferences>();
-  if (prefs != nullptr && prefs->HasKey(kStepKey)) {
-    steps_.Start(ResumedAt(prefs->GetInt(kStepKey, 0)));
-  } else {
-    // Only a game that starts with nothing saved is a first start.
-    const auto& saves = scene().ComponentsOfType<SaveManager>();
-    if (saves.empty() || !saves.front()->freshGame()) return;
-    steps_.Start();
-  }
-  Keep();
+  const auto& saves = scene().ComponentsOfType<SaveManager>();
+  if (!saves.empty() && saves.front()->freshGame()) Begin();
+}
+
+void FirstStartGuide::Begin() {
+  if (steps_.finished() || steps_.current()) return;
+  steps_.Start();
   ShowStep();
 }
 
@@ -184,12 +174,7 @@ void FirstStartGuide::Did(GuideAction action) {
 
 void FirstStartGuide::Keep() const {
   engine::Preferences* prefs = scene().Service<engine::Preferences>();
-  if (prefs == nullptr) return;
-  if (steps_.finished()) {
-    prefs->SetInt(kDoneKey, 1);
-  } else if (steps_.current()) {
-    prefs->SetInt(kStepKey, static_cast<int>(*steps_.current()));
-  }
+  if (prefs != nullptr && steps_.finished()) prefs->SetInt(kDoneKey, 1);
 }
 
 // The controls of the step are looked up once, as it shows; each frame only reads them.

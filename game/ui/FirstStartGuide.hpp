@@ -7,10 +7,10 @@
 //
 // It only watches: nothing of it catches a press but its own button, and it changes nothing
 // the game decides. A window off its road (the inventory, the settings, a level-up) hides it
-// until it closes, so its button never stands over one. Where it stands is kept in the preferences
-// ("GuideStep"; "GuideDone" once finished or skipped), so a guide broken off goes on at the next
-// start and a finished one never shows again. Once done it is switched off and costs a frame
-// nothing.
+// until it closes, so its button never stands over one. It shows on the first start only: a
+// guide the player left unfinished does not come back with the saved game, and one finished or
+// skipped is kept so in the preferences ("GuideDone") and never shows again, even should a later
+// start find nothing saved. Once done it is switched off and costs a frame nothing.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +41,6 @@ class Window;
 class FirstStartGuide : public engine::ComponentOf<FirstStartGuide> {
  public:
   static constexpr const char* kTypeName = "FirstStartGuide";
-  static constexpr const char* kStepKey = "GuideStep";
   static constexpr const char* kDoneKey = "GuideDone";
 
   // The text box (shown while a step is), its text, its skip button and the arrow.
@@ -55,6 +54,9 @@ class FirstStartGuide : public engine::ComponentOf<FirstStartGuide> {
   const GuideSteps& steps() const { return steps_; }
   // What the arrow points at now: the control's or object's name, empty when it is hidden.
   const std::string& pointsAt() const { return points_at_; }
+  // Shows the first step, unless the guide was finished or skipped (at this start or an
+  // earlier one). The game's first start (nothing saved) begins it as the game has loaded.
+  void Begin();
   // Ends the guide for good.
   void Skip();
 
@@ -94,6 +96,7 @@ class FirstStartGuide : public engine::ComponentOf<FirstStartGuide> {
   void FindTargets();
   void Did(GuideAction action);
   void ShowStep();
+  // A finished or skipped guide is kept so in the preferences.
   void Keep() const;
   // The crop the last steps speak of: a wheat on the plot (a ripe one first when `ripe`).
   Buildable* Crop(bool ripe) const;

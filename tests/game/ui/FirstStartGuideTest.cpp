@@ -1,7 +1,6 @@
-// The first-start guide as a component: a guide kept in the preferences goes on at the next
-// start from where it makes sense, each of the game's events moves it on and is kept, the arrow
-// points at the most specific control that shows, and "Пропустить" or a finished guide ends it
-// for good (also for the starts after).
+// The first-start guide as a component: a game that loads a save shows none, each of the game's
+// events moves it on, the arrow points at the most specific control that shows, a window off its
+// road hides it, and "Пропустить" ends it for good (also for the starts after).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -56,14 +55,10 @@ class FirstStartGuideTest : public FarmSceneFixture {
     FirstStartGuide* guide = nullptr;
   };
 
-  void Keep(GuideStep step) {
-    engine::Preferences(prefs_dir.Path()).SetInt(FirstStartGuide::kStepKey, static_cast<int>(step));
-  }
-
   engine::TempDirectory prefs_dir;
 };
 
-TEST_F(FirstStartGuideTest, AGameWithASaveAndNoGuideKeptShowsNone) {
+TEST_F(FirstStartGuideTest, AGameThatLoadsASaveShowsNone) {
   Start game(prefs_dir);
   EventsManager::GameLoaded();
   EXPECT_EQ(game.guide->steps().current(), std::nullopt);
@@ -71,31 +66,11 @@ TEST_F(FirstStartGuideTest, AGameWithASaveAndNoGuideKeptShowsNone) {
   EXPECT_FALSE(game.guide->enabled()) << "nothing to show costs a frame nothing";
 }
 
-TEST_F(FirstStartGuideTest, ABrokenOffGuideGoesOnWhereItMakesSense) {
-  struct Case {
-    GuideStep kept;
-    GuideStep resumed;
-  };
-  // A bed bought but not put down did not last: its steps start again from the shop.
-  const Case cases[] = {{GuideStep::Shop, GuideStep::Shop},  {GuideStep::Buy, GuideStep::Shop},
-                        {GuideStep::Place, GuideStep::Shop}, {GuideStep::Wheat, GuideStep::Wheat},
-                        {GuideStep::Wait, GuideStep::Wait},  {GuideStep::Tasks, GuideStep::Tasks}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(GuideStepName(c.kept));
-    ResetShared();
-    Keep(c.kept);
-    Start game(prefs_dir);
-    EventsManager::GameLoaded();
-    EXPECT_EQ(game.guide->steps().current(), c.resumed);
-    EXPECT_TRUE(game.BoxShown());
-    EXPECT_FALSE(game.guide->GuideT->text.empty());
-  }
-}
-
-TEST_F(FirstStartGuideTest, EachActionMovesItOnIsKeptAndTheArrowFollowsTheControls) {
-  Keep(GuideStep::Shop);
+TEST_F(FirstStartGuideTest, EachActionMovesItOnAndTheArrowFollowsTheControls) {
   Start game(prefs_dir);
-  EventsManager::GameLoaded();
+  game.guide->Begin();
+  EXPECT_EQ(game.guide->steps().current(), GuideStep::Shop);
+  EXPECT_TRUE(game.BoxShown());
   EXPECT_EQ(game.guide->pointsAt(), "ShopB");
   const engine::ScreenRect shop = game.shop->GetComponent<engine::RectTransform>()->rect();
   const engine::Vec3 tip = game.guide->Arrow->transform().position();
@@ -104,7 +79,6 @@ TEST_F(FirstStartGuideTest, EachActionMovesItOnIsKeptAndTheArrowFollowsTheContro
 
   EventsManager::OnOpenShop();
   EXPECT_EQ(game.guide->steps().current(), GuideStep::Beds);
-  EXPECT_EQ(game.Prefs().GetInt(FirstStartGuide::kStepKey, -1), static_cast<int>(GuideStep::Beds));
   // The beds' sub-section shows as the shop opens: the arrow goes to it.
   game.beds->SetActive(true);
   game.scene.RunFrame(kFrame);
@@ -126,13 +100,12 @@ TEST_F(FirstStartGuideTest, EachActionMovesItOnIsKeptAndTheArrowFollowsTheContro
   EXPECT_EQ(game.guide->steps().current(), GuideStep::Wait);
   EventsManager::OnCollected(&wheat);
   EXPECT_EQ(game.guide->steps().current(), GuideStep::Tasks);
-  EXPECT_EQ(game.Prefs().GetInt(FirstStartGuide::kStepKey, -1), static_cast<int>(GuideStep::Tasks));
+  EXPECT_FALSE(game.Prefs().HasKey(FirstStartGuide::kDoneKey)) << "not done yet";
 }
 
 TEST_F(FirstStartGuideTest, AWindowOffItsRoadHidesItButItStillFollowsThePlayer) {
-  Keep(GuideStep::Shop);
   Start game(prefs_dir);
-  EventsManager::GameLoaded();
+  game.guide->Begin();
   NoMoneyWindow& dialog = game.scene.CreateObject("Dialog").AddComponent<NoMoneyWindow>();
   TasksWindow& tasks = game.scene.CreateObject("Tasks").AddComponent<TasksWindow>();
   // The tasks opened before their step end nothing.
@@ -153,10 +126,9 @@ TEST_F(FirstStartGuideTest, AWindowOffItsRoadHidesItButItStillFollowsThePlayer) 
 }
 
 TEST_F(FirstStartGuideTest, SkipEndsItForThisStartAndEveryOneAfter) {
-  Keep(GuideStep::Wheat);
   {
     Start game(prefs_dir);
-    EventsManager::GameLoaded();
+    game.guide->Begin();
     ASSERT_TRUE(game.BoxShown());
     game.guide->SkipB->Click();
     EXPECT_EQ(game.guide->steps().current(), std::nullopt);
@@ -168,8 +140,9 @@ TEST_F(FirstStartGuideTest, SkipEndsItForThisStartAndEveryOneAfter) {
   }
   ResetShared();
   Start again(prefs_dir);
-  EventsManager::GameLoaded();
+  again.guide->Begin();
   EXPECT_EQ(again.guide->steps().current(), std::nullopt);
+  EXPECT_TRUE(again.guide->steps().finished());
   EXPECT_FALSE(again.BoxShown());
 }
 
