@@ -289,6 +289,7 @@ void SaveManager::Starting() {
     Load();
   } else {
     // A fresh game starts with the scene's state while the token request finishes.
+    fresh_game_ = true;
     EventsManager::GameLoaded();
   }
 }
@@ -544,6 +545,7 @@ engine::Routine SaveManager::Loader(std::string file) {
   if (file == kNoGameYet || file.empty()) {
     // Nothing saved under the key yet: a fresh game, as at a first start.
     load_failed_ = false;
+    fresh_game_ = true;
     EventsManager::GameLoaded();
     co_return;
   }

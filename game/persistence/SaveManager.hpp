@@ -95,6 +95,8 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
 
   // What the dumps and the loading screen show.
   bool gameLoaded() const { return game_loaded_; }
+  // The game started with nothing saved (a first start, or no game under the key yet).
+  bool freshGame() const { return fresh_game_; }
   bool tokenKnown() const { return !Token.empty(); }
   bool notConnectedShown() const { return not_connected_shown_; }
   bool errorShown() const { return error_shown_; }
@@ -175,6 +177,7 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   void TakeAnswer(UploadOutcome answer);
 
   EventSubscriptions events_;
+  bool fresh_game_ = false;
   bool game_loaded_ = false;
   bool load_failed_ = false;
   bool key_ready_ = false;
