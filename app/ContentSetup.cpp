@@ -1,5 +1,6 @@
 #include "app/ContentSetup.hpp"
 
+#include "engine/audio/Sound.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
 #include "engine/render/DrawingAssets.hpp"
 #include "engine/ui/InterfaceTypes.hpp"
@@ -12,6 +13,8 @@ engine::ContentTypes GameContentTypes() {
   engine::RegisterPhysicsTypes(types);
   // Textures and sprites from SVG and PNG files, SpriteRenderer and Camera.
   engine::RegisterDrawingContent(types);
+  // Sound effects and music from OGG files.
+  engine::RegisterAudioContent(types);
   engine::RegisterInterfaceTypes(types);
   RegisterGameTypes(types);
   return types;

@@ -9,6 +9,8 @@
 #include "engine/assets/Catalogue.hpp"
 #include "engine/assets/CatalogueLoader.hpp"
 #include "engine/assets/SceneLoader.hpp"
+#include "engine/audio/MixerOutput.hpp"
+#include "engine/audio/SoundPlayer.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/input/ScriptedPointerSource.hpp"
 #include "engine/input/SdlPointerSource.hpp"
@@ -21,6 +23,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/time/SimulatedClock.hpp"
 #include "engine/time/SystemClock.hpp"
+#include "engine/ui/AnimationSwitch.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/InterfaceLayer.hpp"
 #include "game/core/GameDump.hpp"
@@ -38,6 +41,24 @@ constexpr float kFrameTime = 1.0f / 60;
 constexpr float kLongestFrame = 0.25f;
 // How often the loading screen is drawn while a saved game is rebuilt behind it.
 constexpr float kRebuildDrawInterval = 1.0f / 30;
+
+// A game in a window plays through the sound device (in a browser, from the first touch on);
+// a headless one has none and only records what it would play.
+std::unique_ptr<engine::SoundPlayer> MakeSoundPlayer(bool window) {
+  if (!window) return std::make_unique<engine::SoundPlayer>();
+  auto open = []() -> std::unique_ptr<engine::AudioOutput> {
+    std::string why;
+    std::unique_ptr<engine::MixerOutput> output = engine::MixerOutput::Open(&why);
+    if (output == nullptr) SDL_Log("farm: no sound (%s)", why.c_str());
+    return output;
+  };
+#ifdef __EMSCRIPTEN__
+  constexpr bool kWaitForTouch = true;
+#else
+  constexpr bool kWaitForTouch = false;
+#endif
+  return std::make_unique<engine::SoundPlayer>(open, kWaitForTouch);
+}
 
 }  // namespace
 
@@ -98,6 +119,8 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
   // drawing (step 7).
   if (!other_game) scene.AddService(std::make_unique<engine::Preferences>(preferences_dir));
   scene.AddService(std::make_unique<engine::Pointer>());
+  scene.AddService(
+      std::make_unique<engine::AnimationSwitch>(engine::AnimationSwitch{options.skipAnimations}));
   engine::StateDump& dump = scene.AddService(std::make_unique<engine::StateDump>());
   // What the pointer does, so a script can check where its presses landed.
   dump.AddSection("pointer", [](const engine::Scene& s) {
@@ -129,6 +152,16 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
   if (renderer == nullptr)
     renderer = engine::Renderer::CreateOffscreen(options.width, options.height);
   p.renderer_ = &scene.AddService(std::move(renderer));
+  p.sounds_ = &scene.AddService(MakeSoundPlayer(p.renderer_->isWindow()));
+  dump.AddSection("audio", [](const engine::Scene& s) {
+    const engine::SoundPlayer* sounds = s.Service<engine::SoundPlayer>();
+    nlohmann::json played = nlohmann::json::array();
+    for (const std::string& name : sounds->played()) played.push_back(name);
+    return nlohmann::json{{"played", played},
+                          {"sound", sounds->soundOn()},
+                          {"music", sounds->musicOn()},
+                          {"track", sounds->track()}};
+  });
   // The interface is drawn over the sprites.
   engine::AddInterfaceDrawPass(*p.renderer_);
   p.renderer_->SetCheckingSkips(options.checkIdleFrames);
@@ -154,6 +187,7 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
       error = "cannot load the game's resources: " + loaded.Description();
       return nullptr;
     }
+    p.sounds_->SetCatalogue(catalogue);
   }
   const engine::LoadResult loaded = engine::LoadScene(scene, scene_file, types, catalogue);
   if (!loaded) {
@@ -194,6 +228,7 @@ void FarmProgram::Stop(int code, std::string failure) {
 void FarmProgram::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
+  if (sounds_ != nullptr) sounds_->SetPaused(paused);
   scene_->SendPause(paused);
 }
 

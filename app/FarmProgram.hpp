@@ -24,6 +24,7 @@ class Clock;
 class Renderer;
 class ScriptedPointerSource;
 class SdlPointerSource;
+class SoundPlayer;
 }  // namespace engine
 
 namespace farm::app {
@@ -65,6 +66,7 @@ class FarmProgram {
   std::unique_ptr<EmbeddedStorage> storage_;
   std::unique_ptr<engine::Scene> scene_;
   engine::Renderer* renderer_ = nullptr;
+  engine::SoundPlayer* sounds_ = nullptr;
   engine::SdlPointerSource* sdl_pointer_ = nullptr;
   engine::ScriptedPointerSource* scripted_pointer_ = nullptr;
   std::optional<ScriptRunner> runner_;

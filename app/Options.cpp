@@ -44,6 +44,7 @@ std::string UsageText() {
   return "usage: farm [options]\n"
          "  --headless        run without a window (an off-screen frame)\n"
          "  --sim-clock       simulated clock: each frame is 1/60 s of game and clock time\n"
+         "  --skip-animations rewards land and effects end the moment they start\n"
          "  --scene FILE      load this scene instead of the game's own\n"
          "  --script FILE     play a script ({\"steps\": [...]}) and stop at its end\n"
          "  --out DIR         where the script's screenshots and dumps are written\n"
@@ -77,6 +78,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (arg == "--sim-clock") {
       o.simClock = true;
+    } else if (arg == "--skip-animations") {
+      o.skipAnimations = true;
     } else if (arg == "--check-idle-frames") {
       o.checkIdleFrames = true;
     } else if (arg == "--help" || arg == "-h") {

@@ -11,6 +11,8 @@ namespace farm::app {
 struct Options {
   bool headless = false;
   bool simClock = false;
+  // The game's feedback animations end as they start (rewards land at once).
+  bool skipAnimations = false;
   bool help = false;
   // A developer's check of the drawing: every frame left undrawn because nothing changed is
   // drawn anyway and compared with the one kept (off screen; the dump counts the differences).

@@ -135,9 +135,11 @@ class StepReader {
         const bool f = step_.contains("frames");
         const bool s = step_.contains("seconds");
         if (step_.contains("until")) {
-          if (step_["until"] != "loaded") return Fail("\"until\" must be \"loaded\"");
+          const json& until = step_["until"];
+          if (until != "loaded" && until != "saved")
+            return Fail("\"until\" must be \"loaded\" or \"saved\"");
           if (f || !s) return Fail("\"until\" takes the longest wait in \"seconds\"");
-          out.until_loaded = true;
+          (until == "loaded" ? out.until_loaded : out.until_saved) = true;
         }
         if (f == s) return Fail("give either \"frames\" or \"seconds\"");
         if (s) return Seconds(out.seconds);

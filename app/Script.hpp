@@ -31,6 +31,7 @@ struct ScriptStep {
   std::optional<int> frames;          // wait
   std::optional<double> seconds;      // wait (with "until": the longest), hold, pinch
   bool until_loaded = false;          // wait until the game has loaded and its screen gone
+  bool until_saved = false;           // wait until no save is on its way (its answer taken)
   std::optional<engine::Vec2> point;  // tap/press/pinch/wheel "at", move "to"
   double from = 0;                    // pinch: the fingers' distance at the start, pixels
   double to = 0;                      // pinch: and at the end

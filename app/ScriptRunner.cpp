@@ -7,6 +7,7 @@
 #include "engine/input/StateDump.hpp"
 #include "engine/platform/Network.hpp"
 #include "engine/scene/Scene.hpp"
+#include "game/persistence/SaveManager.hpp"
 
 namespace farm::app {
 
@@ -44,6 +45,15 @@ std::string ScriptRunner::WriteDump(const std::filesystem::path& file) const {
   stream << state.dump(2) << '\n';
   stream.close();
   return stream ? std::string() : "cannot write " + file.string();
+}
+
+bool ScriptRunner::SaveOnItsWay() const {
+  const SaveManager* save = scene_.FindComponent<SaveManager>();
+  if (save == nullptr || !save->uploading()) return false;
+  // The answer comes in real time, whatever the clock: the frame that takes it runs once it is
+  // in (each request ends by its deadline).
+  save->WaitForAnswer();
+  return true;
 }
 
 bool ScriptRunner::GameLoaded() const {
@@ -92,7 +102,7 @@ ScriptRunner::Status ScriptRunner::BeforeFrame() {
           frames_left_ = step.frames.value_or(0);
           started_at_ = now;
         }
-        if (step.until_loaded && GameLoaded()) {
+        if ((step.until_loaded && GameLoaded()) || (step.until_saved && !SaveOnItsWay())) {
           Next();
           continue;
         }
@@ -101,6 +111,7 @@ ScriptRunner::Status ScriptRunner::BeforeFrame() {
           return Status::Running;
         }
         if (step.until_loaded) return Fail(step, "the game did not load in time");
+        if (step.until_saved) return Fail(step, "the save was not answered in time");
         Next();
         continue;
       case Kind::Tap:

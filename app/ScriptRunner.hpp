@@ -35,6 +35,8 @@ class ScriptRunner {
   std::string WriteDump(const std::filesystem::path& file) const;
   // The dump's "hud" says the game has loaded and its loading screen lets taps through.
   bool GameLoaded() const;
+  // A save's upload is in flight or its answer not yet taken.
+  bool SaveOnItsWay() const;
 
   Script script_;
   engine::Scene& scene_;

@@ -6,8 +6,9 @@
 //   - the memory then;
 //   - the frame afterwards (update and draw, main-thread processor time), beside the frame of
 //     the empty farm started in the same run (the anchor);
-//   - the pause hook's freeze (the save written and handed to the client) and the longest
-//     frame until that save has reached the service.
+//   - the pause hook's freeze (the save written and handed to the client's upload, which has
+//     left the process when the hook returns), the longest frame until the service's answer is
+//     taken, and the time from the pause to that answer (the save on the service's disk).
 // The saves: none (the anchor), 1,000 / 10,000 / 100,000 placed objects of every kind, as many
 // inventory items and as many collect tasks. A table at the end says how each grows.
 //   big_farm_bench [--runs N] [--only objects|items|tasks|empty] [--most N (the largest count)]
@@ -129,14 +130,16 @@ int PlayOnce(const std::string& data_dir) {
   program->SetPaused(true);
   const double freeze_ms = Milliseconds(Clock::now() - pause_start);
   double longest_ms = 0;
-  for (int i = 0; i < kSaveWatchFrames && save->saveWaiting(); ++i) {
+  for (int i = 0; i < kSaveWatchFrames && save->uploading(); ++i) {
     const auto before = Clock::now();
     program->RunFrame();
     longest_ms = std::max(longest_ms, Milliseconds(Clock::now() - before));
   }
-  std::printf("frame %.1f %.1f %.1f\nsave %.2f %.2f %zu %d %.2f\n", Median(frame_us), frame_max,
-              Median(update_us), freeze_ms, longest_ms, document_bytes, save->saveWaiting() ? 0 : 1,
-              document_ms);
+  const double stored_ms = Milliseconds(Clock::now() - pause_start);
+  const bool saved = !save->uploading() && !save->saveWaiting();
+  std::printf("frame %.1f %.1f %.1f\nsave %.2f %.2f %zu %d %.2f %.2f\n", Median(frame_us),
+              frame_max, Median(update_us), freeze_ms, longest_ms, document_bytes, saved ? 1 : 0,
+              document_ms, stored_ms);
   std::fflush(stdout);
   // What the quit would upload again is of no interest here.
   _exit(0);
@@ -163,6 +166,7 @@ struct Run {
   double saving_frame_ms = 0;
   double save_kb = 0;
   double document_ms = 0;
+  double stored_ms = 0;
   bool saved = false;
 };
 
@@ -205,7 +209,8 @@ Run StartGame(const std::string& data_dir) {
       words >> run.frame_us >> run.frame_max_us >> run.update_us;
     } else if (what == "save") {
       int saved = 0;
-      words >> run.freeze_ms >> run.saving_frame_ms >> run.save_kb >> saved >> run.document_ms;
+      words >> run.freeze_ms >> run.saving_frame_ms >> run.save_kb >> saved >> run.document_ms >>
+          run.stored_ms;
       run.save_kb /= 1024.0;
       run.saved = saved != 0;
       run.ok = true;
@@ -243,6 +248,7 @@ Run Medians(const std::vector<Run>& runs) {
   m.saving_frame_ms = median(&Run::saving_frame_ms);
   m.save_kb = median(&Run::save_kb);
   m.document_ms = median(&Run::document_ms);
+  m.stored_ms = median(&Run::stored_ms);
   return m;
 }
 
@@ -291,9 +297,9 @@ int main(int argc, char** argv) {
   }
   const fs::path root = fs::temp_directory_path() / ("big_farm_bench_" + std::to_string(getpid()));
   std::map<std::string, std::map<int, Run>> results;
-  std::printf("%-8s %7s %9s %9s %8s %7s %9s %9s %9s %8s %8s %9s %9s %8s\n", "save", "count",
+  std::printf("%-8s %7s %9s %9s %8s %7s %9s %9s %9s %8s %8s %9s %9s %9s %8s\n", "save", "count",
               "loaded s", "rebuild s", "frames", "mem MB", "update us", "frame us", "max us",
-              "x anchor", "doc ms", "pause ms", "saving ms", "save KB");
+              "x anchor", "doc ms", "pause ms", "saving ms", "stored ms", "save KB");
   for (const Case& c : Cases(only, most)) {
     const fs::path dir = root / (c.family + "_" + std::to_string(c.count));
     const std::string document = bench::MakeSave(c.contents, engine::SystemClock().Now());
@@ -308,11 +314,11 @@ int main(int argc, char** argv) {
     results[c.family][c.count] = m;
     const Run& anchor = results["empty"][0];
     std::printf(
-        "%-8s %7d %9.2f %9.2f %8.0f %7.1f %9.1f %9.1f %9.1f %8.2f %8.1f %9.1f %9.1f "
+        "%-8s %7d %9.2f %9.2f %8.0f %7.1f %9.1f %9.1f %9.1f %8.2f %8.1f %9.1f %9.1f %9.1f "
         "%8.0f%s\n",
         c.family.c_str(), c.count, m.loaded_s, m.rebuild_s, m.frames, m.memory_mb, m.update_us,
         m.frame_us, m.frame_max_us, anchor.frame_us > 0 ? m.frame_us / anchor.frame_us : 0.0,
-        m.document_ms, m.freeze_ms, m.saving_frame_ms, m.save_kb,
+        m.document_ms, m.freeze_ms, m.saving_frame_ms, m.stored_ms, m.save_kb,
         !m.ok     ? "  (did not finish)"
         : m.saved ? ""
                   : "  (save not taken)");

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "app/FarmProgram.hpp"
+#include "bench/FrameTiming.hpp"
 #include "engine/render/ColorBytes.hpp"
 #include "engine/render/FontCache.hpp"
 #include "engine/render/PaintRecorder.hpp"
@@ -49,49 +50,13 @@
 
 namespace {
 
+using farm::bench::FrameCost;
+using farm::bench::Measure;
+using farm::bench::ThreadMs;
+
 namespace fs = std::filesystem;
 using engine::PaintCall;
 using engine::PixelRect;
-
-// ---- Timing.
-
-double ThreadMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-struct FrameCost {
-  double wall_ms = 0;
-  double thread_ms = 0;
-};
-
-// Per frame, the least of seven rounds of each of `frames` (wall and processor time apart),
-// the rounds taken in turn so that the machine's other load falls on all of them alike and the
-// quietest round of each counts; a round lasts `round_s` seconds.
-std::vector<FrameCost> Measure(const std::vector<std::function<void()>>& frames,
-                               double round_s = 0.15) {
-  std::vector<FrameCost> least(frames.size(), FrameCost{1e30, 1e30});
-  for (const auto& frame : frames) {
-    for (int i = 0; i < 3; ++i) frame();
-  }
-  for (int round = 0; round < 7; ++round) {
-    for (std::size_t f = 0; f < frames.size(); ++f) {
-      const auto start = std::chrono::steady_clock::now();
-      const double thread_start = ThreadMs();
-      int count = 0;
-      std::chrono::duration<double> took{};
-      do {
-        frames[f]();
-        ++count;
-        took = std::chrono::steady_clock::now() - start;
-      } while (took.count() < round_s || count < 5);
-      least[f].wall_ms = std::min(least[f].wall_ms, took.count() * 1e3 / count);
-      least[f].thread_ms = std::min(least[f].thread_ms, (ThreadMs() - thread_start) / count);
-    }
-  }
-  return least;
-}
 
 // ---- The game.
 

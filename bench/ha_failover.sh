@@ -2,9 +2,10 @@
 # The storage service in front of a Patroni cluster (bench/ha_cluster.sh: three PostgreSQL
 # members, synchronous replication) while players save: the primary is killed (SIGKILL, as if
 # its machine died) five times, each time after the cluster has healed from the last. Prints,
-# per failover, the requests that failed and the time until saves were acknowledged again, and
-# at the end how many acknowledged writes were lost (read back from the cluster after the
-# last failover: there must be none). Loopback only; everything lives in a temporary folder
+# per failover, the requests that failed and the time until saves were acknowledged again
+# (from the kill to the answer of the first save sent after it that was acknowledged), and at
+# the end how many acknowledged writes were lost (read back from the cluster after the last
+# failover: there must be none). Loopback only; everything lives in a temporary folder
 # and every process the script starts is stopped when it ends.
 #
 #   bench/ha_failover.sh [BUILD_DIR]      (default build/bench, built in Release if needed)
@@ -33,8 +34,9 @@ trap cleanup EXIT
 
 echo "starting the cluster (etcd, three Patroni members)..."
 URL=$(bash bench/ha_cluster.sh start "$WORK/cluster")
+# Every save goes under a key of its own: no quota may refuse one.
 "$BUILD_DIR/server/farm-storage" --listen 127.0.0.1:0 --db "$URL" --new-users-per-minute 0 \
-  2>"$WORK/storage.log" >/dev/null &
+  --max-keys 100000000 --max-bytes 100000000000 2>"$WORK/storage.log" >/dev/null &
 PIDS+=($!)
 for _ in $(seq 300); do
   PORT=$(sed -n 's/.*serving on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$WORK/storage.log")
@@ -50,8 +52,10 @@ PIDS+=("$LOAD_PID")
 : >"$WORK/kills"
 for round in $(seq "$FAILOVERS"); do
   sleep "$SETTLE"
-  at=$(python3 -c "import time; print(time.monotonic() - $START)")
   killed=$(bash bench/ha_cluster.sh kill-primary "$WORK/cluster")
+  # Taken once the kill is sent, not before: finding the primary takes a while, and a save
+  # sent and acknowledged meanwhile would count as the recovery.
+  at=$(python3 -c "import time; print(time.monotonic() - $START)")
   echo "failover $round: killed the primary ($killed)"
   echo "$at $killed" >>"$WORK/kills"
   bash bench/ha_cluster.sh wait-healthy "$WORK/cluster" 120 >/dev/null
@@ -73,20 +77,22 @@ for line in open(requests_file):
     if parts[0] == "token":
         tokens[int(parts[1])] = parts[2]
     else:
-        requests.append((float(parts[0]), int(parts[1]), int(parts[2]), parts[3] == "ok"))
+        requests.append((float(parts[0]), float(parts[1]), int(parts[2]), int(parts[3]),
+                         parts[4] == "ok"))
 kills = [float(line.split()[0]) for line in open(kills_file) if line.strip()]
 bounds = kills + [float("inf")]
 print(f"{'failover':>8} {'failed requests':>16} {'recovery s':>11}")
 for i, at in enumerate(kills):
-    window = [r for r in requests if at <= r[0] < bounds[i + 1]]
-    failed = sum(1 for r in window if not r[3])
-    first_ok = min((r[0] for r in window if r[3]), default=None)
+    # Answered after this kill and before the next one.
+    window = [r for r in requests if at <= r[1] < bounds[i + 1]]
+    failed = sum(1 for r in window if not r[4])
+    first_ok = min((r[1] for r in window if r[4] and r[0] >= at), default=None)
     recovery = f"{first_ok - at:.1f}" if first_ok is not None else "never"
     print(f"{i + 1:>8} {failed:>16} {recovery:>11}")
-acknowledged = [r for r in requests if r[3]]
+acknowledged = [r for r in requests if r[4]]
 connection = http.client.HTTPConnection("127.0.0.1", port, timeout=15)
 lost = 0
-for _, player, number, _ in acknowledged:
+for _, _, player, number, _ in acknowledged:
     body = urllib.parse.urlencode({"token": tokens[player], "key": f"n{number}"})
     connection.request("POST", "/api/user_storage/get_data", body,
                        {"Content-Type": "application/x-www-form-urlencoded"})

@@ -5,7 +5,8 @@ each write a numbered value under a key of its own, and that record which were a
   ha_load.py PORT PLAYERS OUT_FILE
 
 Runs until it is sent SIGTERM, then writes to OUT_FILE one line per request:
-"<seconds since start> <player> <number> <ok|failed>", and the players' tokens."""
+"<seconds since start when sent> <when answered> <player> <number> <ok|failed>", and the
+players' tokens."""
 import http.client
 import signal
 import sys
@@ -35,6 +36,7 @@ def player(index):
     number = 0
     while not stop.is_set():
         number += 1
+        sent = time.monotonic() - start
         try:
             answer = post(connection, "/api/user_storage/write_data",
                           {"token": token, "key": f"n{number}", "data": f"value {number}"})
@@ -43,7 +45,7 @@ def player(index):
             connection = http.client.HTTPConnection("127.0.0.1", port, timeout=15)
             time.sleep(0.1)
         with lock:
-            lines.append(f"{time.monotonic() - start:.3f} {index} {number} "
+            lines.append(f"{sent:.3f} {time.monotonic() - start:.3f} {index} {number} "
                          f"{'ok' if answer == 'OK' else 'failed'}")
 
 

@@ -1,10 +1,12 @@
-// The freeze a save costs a player with 1,000 objects on the plot: the game's own scene at phone
-// size, a saved farm of every kind (beds with wheat, chickens, mills, fences, apple trees)
-// rebuilt from its embedded storage, then the game's save request timed whole (the document
-// written, posted and committed to disk by the service). Beside it, in the same run: the
-// document alone, and the anchor, the same bytes written to a file and synced, which is the
-// least a save that survives a power cut can cost. Every save differs from the last (the money
-// moves on), as a real one does.
+// The freeze a save costs a player with 1,000 and 10,000 objects on the plot: the game's own
+// scene at phone size, a saved farm of every kind rebuilt from its embedded storage, then
+//   - the save request's freeze (the document written, printed and handed to the upload),
+//   - the pause hook's freeze (the same, returning once the upload has left the process),
+//   - the save until it is stored: the request and the wait for the service's answer, which
+//     comes once the document is committed to disk (the next frame takes it);
+// beside, in the same run, the document alone and the anchor, the same bytes written to a file
+// and synced, which is the least a save that survives a power cut can cost. Every save differs
+// from the last (the money moves on), as a real one does.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,10 +17,12 @@
 #include <string_view>
 
 #include "app/FarmProgram.hpp"
+#include "bench/SaveMaker.hpp"
 #include "bench/StoredGameSetup.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/time/DateTime.hpp"
 #include "engine/time/DateTimeText.hpp"
+#include "engine/time/SimulatedClock.hpp"
 #include "game/core/EventsManager.hpp"
 #include "game/persistence/SaveManager.hpp"
 #include "game/progression/PlayerStats.hpp"
@@ -27,15 +31,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kObjects = 1000;
-
 std::string Point(const char* x, const char* y, float px, float py) {
   return std::string(" ") + x + "=\"" + std::to_string(px) + "\" " + y + "=\"" +
          std::to_string(py) + "\"";
 }
 
-// 1,000 objects: 200 beds each with a growing wheat, and 150 each of chickens, mills, fences
-// and apple trees, at the simulated clock's times.
+// 1,000 objects by hand: 200 beds each with a growing wheat, and 150 each of chickens, mills,
+// fences and apple trees, at the simulated clock's times.
 std::string FarmDocument() {
   const engine::DateTime start(2019, 5, 14, 13, 30, 0, 0, engine::DateTimeKind::Local);
   const auto at = [&start](double seconds) {
@@ -79,10 +81,19 @@ class NoLog final : public engine::LogSink {
 // The game started headless at phone size on the saved farm, its rebuild over.
 class SavedFarm {
  public:
-  SavedFarm() : dir_(fs::temp_directory_path() / ("farm_save_freeze_" + std::to_string(getpid()))) {
+  explicit SavedFarm(int objects)
+      : dir_(fs::temp_directory_path() / ("farm_save_freeze_" + std::to_string(getpid()))) {
     engine::Log::SetSink(std::make_unique<NoLog>());
     fs::remove_all(dir_);
-    farm::bench::StoreGame(dir_, FarmDocument());
+    // Larger farms as make_save lays them out, on a terrain grown to hold them.
+    const std::string document =
+        objects == 1000 ? FarmDocument()
+                        : bench::MakeSave({objects, 0, 0}, engine::SimulatedClock().Now());
+    // Every placed object's element names its record.
+    for (std::size_t at = document.find(" BuildableObject=\""); at != std::string::npos;
+         at = document.find(" BuildableObject=\"", at + 1))
+      ++placed_;
+    farm::bench::StoreGame(dir_, document);
     farm::app::Options options;
     options.headless = true;
     options.simClock = true;
@@ -102,46 +113,95 @@ class SavedFarm {
     fs::remove_all(dir_, ignored);
   }
 
-  // The whole farm came back.
-  bool ok() const { return save_ != nullptr && save_->buildables.size() == kObjects; }
+  // The whole save was rebuilt (a crop that withered since is gone, as in play).
+  bool ok() const {
+    return save_ != nullptr && save_->gameLoaded() && save_->elementsTotal() > placed_ &&
+           save_->elementsDone() == save_->elementsTotal() && save_->buildables.size() > 0;
+  }
+  std::string missing() const {
+    return "the saved farm did not come back: " +
+           std::to_string(save_ != nullptr ? save_->elementsDone() : 0) + " elements rebuilt";
+  }
   farm::SaveManager& save() const { return *save_; }
+  farm::app::FarmProgram& program() const { return *program_; }
   const fs::path& dir() const { return dir_; }
+  // Frames until the service's answer to the save is taken.
+  void UntilStored() {
+    while (save_->uploading() && program_->RunFrame()) {
+    }
+  }
 
  private:
+  std::size_t placed_ = 0;
   fs::path dir_;
   std::unique_ptr<farm::app::FarmProgram> program_;
   farm::SaveManager* save_ = nullptr;
 };
 
-void BM_SaveRequestWith1000Objects(benchmark::State& state) {
-  SavedFarm farm;
-  if (!farm.ok()) return state.SkipWithError("the saved farm did not come back whole");
-  const std::size_t before = farm.save().uploads();
-  for (auto _ : state) {
-    ++farm::PlayerStats::ps->Money;
-    farm::EventsManager::OnSaveGame();
-  }
+// Every save must get through: a failed one would measure nothing.
+void CheckSaved(benchmark::State& state, const SavedFarm& farm, std::size_t before) {
   if (farm.save().uploads() - before != static_cast<std::size_t>(state.iterations()))
     state.SkipWithError("a save did not get through");
   state.counters["bytes"] = static_cast<double>(farm.save().saveString.size());
+  state.counters["objects"] = static_cast<double>(farm.save().buildables.size());
 }
-BENCHMARK(BM_SaveRequestWith1000Objects)->Unit(benchmark::kMillisecond)->MinTime(1);
 
-void BM_SaveDocumentWith1000Objects(benchmark::State& state) {
-  SavedFarm farm;
-  if (!farm.ok()) return state.SkipWithError("the saved farm did not come back whole");
+// Times `save` in every round, and the wait until the service's answer (the save on its disk)
+// is in when `timed_until_stored`; the frames that take the answer run with the timer stopped.
+// A pause is followed by its resume.
+void TimeSaves(benchmark::State& state, void (*save)(SavedFarm&), bool timed_until_stored) {
+  SavedFarm farm(static_cast<int>(state.range(0)));
+  if (!farm.ok()) return state.SkipWithError(farm.missing().c_str());
+  const std::size_t before = farm.save().uploads();
+  for (auto _ : state) {
+    ++farm::PlayerStats::ps->Money;
+    save(farm);
+    if (timed_until_stored) farm.save().WaitForAnswer();
+    state.PauseTiming();
+    farm.program().SetPaused(false);
+    farm.UntilStored();
+    state.ResumeTiming();
+  }
+  CheckSaved(state, farm, before);
+}
+
+void SaveRequest(SavedFarm&) {
+  farm::EventsManager::OnSaveGame();
+}
+void Pause(SavedFarm& farm) {
+  farm.program().SetPaused(true);
+}
+
+void BM_SaveRequestFreeze(benchmark::State& state) {
+  TimeSaves(state, SaveRequest, false);
+}
+BENCHMARK(BM_SaveRequestFreeze)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+void BM_PauseHookFreeze(benchmark::State& state) {
+  TimeSaves(state, Pause, false);
+}
+BENCHMARK(BM_PauseHookFreeze)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+void BM_SaveUntilStored(benchmark::State& state) {
+  TimeSaves(state, SaveRequest, true);
+}
+BENCHMARK(BM_SaveUntilStored)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+void BM_SaveDocument(benchmark::State& state) {
+  SavedFarm farm(static_cast<int>(state.range(0)));
+  if (!farm.ok()) return state.SkipWithError(farm.missing().c_str());
   for (auto _ : state) {
     ++farm::PlayerStats::ps->Money;
     const std::string text = farm.save().BuildDocument();
     benchmark::DoNotOptimize(text.data());
   }
 }
-BENCHMARK(BM_SaveDocumentWith1000Objects)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_SaveDocument)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // The anchor: the same document's bytes written to a file in the same folder and synced.
 void BM_SyncedWriteOfTheSameBytes(benchmark::State& state) {
-  SavedFarm farm;
-  if (!farm.ok()) return state.SkipWithError("the saved farm did not come back whole");
+  SavedFarm farm(static_cast<int>(state.range(0)));
+  if (!farm.ok()) return state.SkipWithError(farm.missing().c_str());
   std::string text = farm.save().BuildDocument();
   const fs::path file = farm.dir() / "anchor.xml";
   for (auto _ : state) {
@@ -155,6 +215,10 @@ void BM_SyncedWriteOfTheSameBytes(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_SyncedWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_SyncedWriteOfTheSameBytes)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1);
 
 }  // namespace

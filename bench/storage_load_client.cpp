@@ -7,6 +7,11 @@
 //
 //   storage_load_client --port P --protocol http|redis --mode write|get --connections N
 //       --seconds S [--tokens FILE] [--server-pid PID] [--database-pid PID] [--threads T]
+//       [--reconnect yes]
+//
+// With --reconnect every request goes on a connection of its own, as a client that connects
+// per request does. A connection the server closes before its answer counts as an error,
+// and its request goes again on a new one.
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
@@ -42,6 +47,7 @@ struct Settings {
   std::string tokens;
   int server_pid = 0;
   int database_pid = 0;
+  bool reconnect = false;
 };
 
 // The save every player writes: the game's document of a plot of about 10 KB.
@@ -67,12 +73,14 @@ std::vector<std::pair<std::size_t, std::size_t>> ChangingPlaces(const std::strin
   return places;
 }
 
+// What the game's client sends as it is (engine/platform/FormEncoding.cpp).
 bool Unreserved(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_' ||
-         c == '~';
+         c == '*';
 }
 
-// The form-encoded save and where each of its characters went.
+// The save form-encoded as the game's client encodes it, and where each of its characters
+// went.
 std::string FormEncode(const std::string& text, std::vector<std::size_t>& at) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
@@ -82,6 +90,8 @@ std::string FormEncode(const std::string& text, std::vector<std::size_t>& at) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (Unreserved(static_cast<char>(c))) {
       out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
     } else {
       out += '%';
       out += hex[c >> 4];
@@ -205,14 +215,27 @@ std::size_t AnswerLength(const std::string& in, bool redis, std::string_view& bo
   return head + 4 + size;
 }
 
+void Watch(int epoll, const Connection& connection, std::size_t index) {
+  epoll_event event{};
+  event.events = EPOLLIN | EPOLLOUT | EPOLLET;
+  event.data.u64 = index;
+  epoll_ctl(epoll, EPOLL_CTL_ADD, connection.fd, &event);
+}
+
+// A new connection for the connection's request (sent from its start again).
+void Reopen(int epoll, Connection& connection, std::size_t index, int port) {
+  close(connection.fd);
+  connection.fd = Connect(port);
+  connection.sent = 0;
+  connection.in.clear();
+  Watch(epoll, connection, index);
+}
+
 void Run(const Settings& settings, std::vector<Connection>& connections, std::size_t save_size,
          Clock::time_point begin, Clock::time_point end, Totals& totals) {
   const int epoll = epoll_create1(0);
   for (std::size_t i = 0; i < connections.size(); ++i) {
-    epoll_event event{};
-    event.events = EPOLLIN | EPOLLOUT | EPOLLET;
-    event.data.u64 = i;
-    epoll_ctl(epoll, EPOLL_CTL_ADD, connections[i].fd, &event);
+    Watch(epoll, connections[i], i);
     NextRequest(connections[i]);
   }
   std::vector<epoll_event> events(256);
@@ -221,7 +244,8 @@ void Run(const Settings& settings, std::vector<Connection>& connections, std::si
   while (Clock::now() < end) {
     const int count = epoll_wait(epoll, events.data(), static_cast<int>(events.size()), 100);
     for (int e = 0; e < count; ++e) {
-      Connection& c = connections[events[static_cast<std::size_t>(e)].data.u64];
+      const std::size_t index = events[static_cast<std::size_t>(e)].data.u64;
+      Connection& c = connections[index];
       for (;;) {
         bool progressed = false;
         while (c.sent < c.request.size()) {
@@ -233,9 +257,9 @@ void Run(const Settings& settings, std::vector<Connection>& connections, std::si
         }
         const ssize_t got = recv(c.fd, buffer, sizeof(buffer), 0);
         if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
-          ++totals.errors;
-          std::fprintf(stderr, "a connection was closed\n");
-          std::exit(1);
+          if (Clock::now() >= begin) ++totals.errors;
+          Reopen(epoll, c, index, settings.port);
+          break;
         }
         if (got > 0) {
           c.in.append(buffer, static_cast<std::size_t>(got));
@@ -252,6 +276,10 @@ void Run(const Settings& settings, std::vector<Connection>& connections, std::si
             }
             c.in.erase(0, length);
             NextRequest(c);
+            if (settings.reconnect) {
+              Reopen(epoll, c, index, settings.port);
+              break;
+            }
           }
         }
         if (!progressed) break;
@@ -284,6 +312,8 @@ Settings Read(int argc, char** argv) {
       settings.server_pid = std::atoi(value.c_str());
     else if (option == "--database-pid")
       settings.database_pid = std::atoi(value.c_str());
+    else if (option == "--reconnect")
+      settings.reconnect = value == "yes";
     else {
       std::fprintf(stderr, "unknown option %s\n", option.c_str());
       std::exit(2);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links (zlib, libpng, FreeType, SDL2, SDL2_image,
-# SDL2_ttf, Box2D, pugixml) for WebAssembly with Debian's emscripten, from Debian's own source
-# packages, into a cache outside the clone. Runs once: a library whose stamp is in the cache is
-# not built again, and a cache that is gone is filled again.
+# SDL2_ttf, SDL2_mixer, Box2D, pugixml) for WebAssembly with Debian's emscripten, from Debian's
+# own source packages, into a cache outside the clone. Runs once: a library whose stamp is in the
+# cache is not built again, and a cache that is gone is filled again.
 #   scripts/build-web-deps.sh [CACHE]    (default: $FARM_WEB_DEPS or ~/.cache/farm-web-deps)
 set -euo pipefail
 
@@ -79,6 +79,12 @@ build sdl2_image libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF 
   -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_JPG=OFF \
   -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF
 build sdl2_ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+# Sounds and music: OGG Vorbis through the decoder the library carries (stb_vorbis), WAV; no
+# other format, so it needs no other library.
+build sdl2_mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+  -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON \
+  -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_OPUS=OFF
 build box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 build pugixml pugixml -DPUGIXML_BUILD_TESTS=OFF
 

@@ -8,7 +8,7 @@ set -euo pipefail
 
 play=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core tzdata
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core tzdata
   # The window's accelerated renderer draws through Mesa where no other OpenGL driver is.
   libgl1-mesa-dri
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libsqlite3-dev
@@ -19,10 +19,11 @@ play=(
 tests=(
   clang-format libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  postgresql redis-server redis-tools wrk curl
+  postgresql redis-server redis-tools curl
   patroni etcd-server etcd-client
   emscripten dpkg-dev chromium xvfb
   python3 brotli gzip librsvg2-bin
+  vorbis-tools  # oggenc, for scripts/make-sounds.py
 )
 
 case "${1:-all}" in

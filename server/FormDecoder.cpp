@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "server/FormBlocks.hpp"
+
 namespace storage {
 
 namespace {
@@ -37,9 +39,13 @@ const char* Find(const char* at, const char* end, char c) {
 
 std::optional<std::string> DecodeComponent(std::string_view text) {
   std::string out(text.size(), '\0');
-  char* written = out.data();
-  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* const end = at + text.size();
+  const auto* const end = reinterpret_cast<const unsigned char*>(text.data()) + text.size();
+  const BlockProgress blocks =
+      DecodeBlocks(reinterpret_cast<const unsigned char*>(text.data()), end, out.data());
+  if (blocks.malformed) return std::nullopt;
+  const unsigned char* at = blocks.at;
+  char* written = blocks.written;
+  // The rest (all of it where blocks can't be decoded), one byte at a time.
   while (at < end) {
     const unsigned char c = *at;
     if (kBytes.plain[c]) {

@@ -141,7 +141,8 @@ std::string PeerAddress(const sockaddr_storage& address) {
 
 class HttpServer::EventLoop {
  public:
-  EventLoop(HttpServer& server, WorkerPool& workers) : server_(server), workers_(workers) {
+  EventLoop(HttpServer& server, WorkerPool& workers, std::size_t index)
+      : server_(server), workers_(workers), index_(index) {
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
     wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (epoll_ < 0 || wake_ < 0) {
@@ -186,6 +187,13 @@ class HttpServer::EventLoop {
     // Woken under the lock: once the loop has taken this answer it may end, and nothing of
     // it may be touched after that.
     completions_.push_back({connection, std::move(response), ms});
+  }
+  std::size_t Room() const noexcept {
+    const HttpServerOptions& options = server_.options_;
+    const std::size_t unsent = server_.unsent_bytes_;
+    const std::size_t room =
+        unsent < options.max_unsent_bytes ? options.max_unsent_bytes - unsent : 0;
+    return room > kHeadAllowance ? room - kHeadAllowance : 0;
   }
   // Takes a connection another loop accepted; any thread. May throw std::bad_alloc, having
   // taken nothing.
@@ -299,6 +307,7 @@ class HttpServer::EventLoop {
   // False once the connection no longer reads (its request is complete, refused or closed).
   bool Consume(Connection& connection, std::string_view bytes);
   void Dispatch(Connection& connection);
+  void EndTurn() noexcept;
   void TakeCompletions();
   void Respond(Connection& connection, HttpResponse response, double ms, bool refused);
   void Refuse(Connection& connection, int status);
@@ -306,6 +315,9 @@ class HttpServer::EventLoop {
   void SendDone(Connection& connection);
   void NextRequest(Connection& connection);
   void Linger(Connection& connection);
+  // The request log: lines gathered while the loop turns, written once per turn.
+  void Log(const HttpExchange& exchange) noexcept;
+  void FlushLog() noexcept;
   void Expire(Clock::time_point now);
   void BeginStop();
   // Never allocates, never throws.
@@ -313,6 +325,7 @@ class HttpServer::EventLoop {
 
   HttpServer& server_;
   WorkerPool& workers_;
+  const std::size_t index_;
   int epoll_ = -1;
   int wake_ = -1;
   // While set, the listener is out of this loop's watch until then.
@@ -333,14 +346,18 @@ class HttpServer::EventLoop {
   std::atomic<std::thread::id> thread_{};
   // Set (on the loop's own thread) when the loop answered a request itself.
   bool answered_itself_ = false;
+  // Set when the taker took a request since the turn's end was last told.
+  bool took_ = false;
+  std::string log_lines_;
 };
 
 void HttpServer::EventLoop::Run() {
   thread_ = std::this_thread::get_id();
   std::array<epoll_event, 256> events{};
   for (;;) {
-    // Answers the loop made itself while it took others wait for no wake-up.
-    const int timeout = answered_itself_ ? 0 : NextTimeout();
+    // Answers the loop made itself while it took others, and requests taken while it
+    // answered (the next of a pipelining client), wait for no wake-up.
+    const int timeout = answered_itself_ || took_ ? 0 : NextTimeout();
     answered_itself_ = false;
     const int count = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), timeout);
     if (count < 0 && errno != EINTR) break;
@@ -356,6 +373,7 @@ void HttpServer::EventLoop::Run() {
       }
     }
     TakeArrivals();
+    EndTurn();
     TakeCompletions();
     Expire(Clock::now());
     if (accept_resumes_ && Clock::now() >= *accept_resumes_ && !server_.stopping_) {
@@ -365,6 +383,7 @@ void HttpServer::EventLoop::Run() {
     if (server_.stopping_ && !stop_seen_) BeginStop();
     for (const std::uint64_t id : closed_) connections_.erase(id);
     closed_.clear();
+    FlushLog();
     if (stop_seen_ && connections_.empty()) break;
   }
 }
@@ -544,14 +563,17 @@ void HttpServer::EventLoop::Dispatch(Connection& connection) {
   // a failure to post it, below, when nothing is under way).
   const HttpRequest* request = &connection.parser.Request();
   const Reply reply(*this, connection.id);
-  if (server_.taker_) {
+  if (server_.hooks_.taker) {
     bool taken = false;
     try {
-      taken = server_.taker_(*request, connection.peer, reply);
+      taken = server_.hooks_.taker(*request, connection.peer, reply, index_);
     } catch (...) {
       // Nothing was taken: the handler meets the request as it would have anyway.
     }
-    if (taken) return;
+    if (taken) {
+      took_ = true;
+      return;
+    }
   }
   workers_.Post([this, request, reply, peer = connection.peer] {
     std::optional<HttpResponse> response;
@@ -581,6 +603,20 @@ void HttpServer::Reply::Send(HttpResponse response) const noexcept {
 
 void HttpServer::Reply::Fail() const noexcept {
   loop_->Complete(connection_, std::nullopt, 0);
+}
+
+std::size_t HttpServer::Reply::Room() const noexcept {
+  return loop_->Room();
+}
+
+void HttpServer::EventLoop::EndTurn() noexcept {
+  if (!took_) return;
+  took_ = false;
+  try {
+    if (server_.hooks_.turn_end) server_.hooks_.turn_end(index_);
+  } catch (...) {
+    // The hook answers what it took however it ends.
+  }
 }
 
 void HttpServer::EventLoop::TakeCompletions() {
@@ -622,9 +658,7 @@ void HttpServer::EventLoop::Respond(Connection& connection, HttpResponse respons
   connection.held = size;
   // A refused request leaves the connection out of step: nothing after it can be read.
   const bool close = refused || !request.keep_alive || server_.stopping_;
-  if (server_.logger_) {
-    server_.logger_({request, response, request.content_length.value_or(request.body.size()), ms});
-  }
+  Log({request, response, request.content_length.value_or(request.body.size()), ms});
   connection.head = SerializeHead(response, close, request.http_1_0);
   // A HEAD gets the head alone, so a client that keeps the connection reads the next answer
   // right after it.
@@ -638,6 +672,26 @@ void HttpServer::EventLoop::Respond(Connection& connection, HttpResponse respons
   connection.phase = Phase::Writing;
   SetDeadline(connection, Clock::now() + server_.options_.request_timeout);
   Write(connection);
+}
+
+// A line that can't be made (out of memory) is lost, never the answer it goes with.
+void HttpServer::EventLoop::Log(const HttpExchange& exchange) noexcept {
+  if (!server_.hooks_.logger) return;
+  const std::size_t before = log_lines_.size();
+  try {
+    server_.hooks_.logger(exchange, log_lines_);
+  } catch (...) {
+    log_lines_.resize(before);
+  }
+}
+
+void HttpServer::EventLoop::FlushLog() noexcept {
+  if (log_lines_.empty()) return;
+  try {
+    if (server_.hooks_.log_writer) server_.hooks_.log_writer(log_lines_);
+  } catch (...) {
+  }
+  log_lines_.clear();
 }
 
 void HttpServer::EventLoop::Refuse(Connection& connection, int status) {
@@ -754,11 +808,8 @@ void HttpServer::EventLoop::Close(Connection& connection) noexcept {
   closed_.push_back(connection.id);
 }
 
-HttpServer::HttpServer(HttpServerOptions options, Handler handler, Logger logger, Taker taker)
-    : options_(std::move(options)),
-      handler_(std::move(handler)),
-      logger_(std::move(logger)),
-      taker_(std::move(taker)) {
+HttpServer::HttpServer(HttpServerOptions options, Handler handler, Hooks hooks)
+    : options_(std::move(options)), handler_(std::move(handler)), hooks_(std::move(hooks)) {
   if (options_.workers == 0) options_.workers = 1;
   if (options_.event_loops == 0) options_.event_loops = 1;
   slots_ = std::make_unique<ConnectionSlots>(
@@ -814,7 +865,7 @@ void HttpServer::Serve() {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
     for (std::size_t i = 0; i < options_.event_loops; ++i) {
-      loops_.push_back(std::make_unique<EventLoop>(*this, *workers));
+      loops_.push_back(std::make_unique<EventLoop>(*this, *workers, i));
     }
     serving_ = true;
   }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,7 +79,12 @@ class HttpServer {
   // Runs on a worker thread; `peer` is the client's address. May throw: the client then
   // gets a 500 with the failure text, and `on_error` hears why.
   using Handler = std::function<HttpResponse(const HttpRequest& request, const std::string& peer)>;
-  using Logger = std::function<void(const HttpExchange&)>;
+  // Adds the log line of an answered request, ended by a line feed, to `lines`; on the
+  // event loop that answered it.
+  using Logger = std::function<void(const HttpExchange&, std::string& lines)>;
+  // Takes the lines a loop gathered in one turn, each ended by a line feed: one write for
+  // all of them, not one per request. Several loops may call it at once.
+  using LogWriter = std::function<void(std::string_view lines)>;
 
   // The answer to one request, sent later from any thread, exactly once (Send or Fail). The
   // request stays as it is until then. Neither allocates nor throws: whoever could not make
@@ -88,6 +94,10 @@ class HttpServer {
     void Send(HttpResponse response) const noexcept;
     // No answer could be made: the client gets a 503 if one can be made, or is disconnected.
     void Fail() const noexcept;
+    // The bytes of bodies that answers of all connections together could still take within
+    // the bound on unsent bytes (one connection's answer is bounded on its own as well); an
+    // answer beyond would be a 503. What others send meanwhile may take some of it.
+    std::size_t Room() const noexcept;
 
    private:
     friend class EventLoop;
@@ -99,11 +109,23 @@ class HttpServer {
   };
   // Runs on an event loop before the handler, for requests answered without waiting on a
   // worker: true when it took the request (and will send `reply`), false to leave it to the
-  // handler. It must never wait: every connection of its loop waits with it.
-  using Taker =
-      std::function<bool(const HttpRequest& request, const std::string& peer, const Reply& reply)>;
+  // handler. It must never wait: every connection of its loop waits with it. `loop` numbers
+  // the loop from 0 (below event_loops).
+  using Taker = std::function<bool(const HttpRequest& request, const std::string& peer,
+                                   const Reply& reply, std::size_t loop)>;
+  // Runs on a loop at the end of each turn in which its taker took a request, once that
+  // turn's requests are all in: for work a taker puts off so that it is done for all of
+  // them at once. It must not wait either.
+  using TurnEnd = std::function<void(std::size_t loop)>;
 
-  HttpServer(HttpServerOptions options, Handler handler, Logger logger, Taker taker = {});
+  struct Hooks {
+    Logger logger;
+    LogWriter log_writer;
+    Taker taker;
+    TurnEnd turn_end;
+  };
+
+  HttpServer(HttpServerOptions options, Handler handler, Hooks hooks = {});
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -119,8 +141,7 @@ class HttpServer {
  private:
   HttpServerOptions options_;
   Handler handler_;
-  Logger logger_;
-  Taker taker_;
+  Hooks hooks_;
   int listener_ = -1;
   int port_ = -1;
   std::atomic<bool> stopping_ = false;

@@ -15,6 +15,8 @@
 #include <limits>
 #include <mutex>
 
+#include "server/GatheringVfs.hpp"
+
 namespace storage {
 
 namespace {
@@ -33,7 +35,19 @@ constexpr const char* kSchema =
     "  PRIMARY KEY (token_hash, key)"
     ");";
 
-enum Statement { kAddUser, kHasUser, kCreateKey, kReadValue, kWriteValue, kRemoveKey, kCount };
+enum Statement {
+  kAddUser,
+  kHasUser,
+  kCreateKey,
+  kReadValue,
+  kValueSize,
+  kRoomFor,
+  kWriteValue,
+  kRemoveKey,
+  kBegin,
+  kEnd,
+  kCount
+};
 
 constexpr std::array<const char*, kCount> kStatements = {
     "INSERT INTO storage_users (token_hash) VALUES (?1) ON CONFLICT (token_hash) DO NOTHING",
@@ -45,16 +59,20 @@ constexpr std::array<const char*, kCount> kStatements = {
     "      FROM storage_values WHERE token_hash = ?1) + length(?2) <= ?4"
     " ON CONFLICT (token_hash, key) DO NOTHING",
     "SELECT value FROM storage_values WHERE token_hash = ?1 AND key = ?2",
-    // The quotas count the user's other keys, so that replacing a value is weighed by its
-    // new size alone.
-    "INSERT INTO storage_values (token_hash, key, value) SELECT ?1, ?2, ?3"
-    " WHERE EXISTS (SELECT 1 FROM storage_users WHERE token_hash = ?1)"
-    " AND (SELECT count(*) FROM storage_values WHERE token_hash = ?1 AND key <> ?2) < ?4"
-    " AND (SELECT coalesce(sum(length(key) + coalesce(length(value), 0)), 0)"
-    "      FROM storage_values WHERE token_hash = ?1 AND key <> ?2)"
-    "     + length(?2) + length(?3) <= ?5"
+    // A blob's length comes from its row's header: the value itself is not read.
+    "SELECT coalesce(length(value), 0) FROM storage_values WHERE token_hash = ?1 AND key = ?2",
+    // Whether the user exists, and what its other keys hold: the quotas weigh a replaced
+    // value by its new size alone. Asked apart from the write, which then inserts plain
+    // values (an insert that selected from its own table went through a temporary table).
+    "SELECT EXISTS (SELECT 1 FROM storage_users WHERE token_hash = ?1),"
+    " (SELECT count(*) FROM storage_values WHERE token_hash = ?1 AND key <> ?2),"
+    " (SELECT coalesce(sum(length(key) + coalesce(length(value), 0)), 0)"
+    "  FROM storage_values WHERE token_hash = ?1 AND key <> ?2)",
+    "INSERT INTO storage_values (token_hash, key, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (token_hash, key) DO UPDATE SET value = excluded.value",
     "DELETE FROM storage_values WHERE token_hash = ?1 AND key = ?2",
+    "BEGIN",
+    "COMMIT",
 };
 
 class SqliteConnection final : public StorageConnection {
@@ -103,13 +121,38 @@ class SqliteConnection final : public StorageConnection {
     stored.exists = Query(kReadValue, {token_hash, key}, &stored.value);
     return stored;
   }
+  // One read transaction for all of them: each of its own takes and gives back a share of
+  // the log's read locks, system calls and a mutex every connection of the process queues for.
+  void ReadValues(std::span<KeyRead> reads, std::optional<ReadRoom> room) override {
+    if (reads.size() == 1 && !room) {
+      reads[0].stored = ReadValue(reads[0].token_hash, reads[0].key);
+      return;
+    }
+    Step(kBegin, {}, {});
+    try {
+      for (KeyRead& read : reads) {
+        if (room && room->bytes < room->largest_value) {
+          read.too_large = ValueSize(read.token_hash, read.key) > room->bytes;
+          if (read.too_large) continue;
+        }
+        read.stored = ReadValue(read.token_hash, read.key);
+        if (room && read.stored.value) {
+          room->bytes -= std::min(room->bytes, read.stored.value->size());
+        }
+      }
+      Step(kEnd, {}, {});
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
   void WriteValues(std::span<KeyWrite> writes, const Quotas& quotas) override {
     const std::lock_guard lock(write_lock_);
     Execute("BEGIN IMMEDIATE");
     try {
       for (KeyWrite& write : writes) {
-        write.written = Step(kWriteValue, {write.token_hash, write.key, write.value},
-                             {quotas.keys_per_token, quotas.bytes_per_token}) > 0;
+        write.written = HasRoomFor(write, quotas);
+        if (write.written) Step(kWriteValue, {write.token_hash, write.key, write.value}, {});
       }
       Execute("COMMIT");
     } catch (...) {
@@ -124,7 +167,7 @@ class SqliteConnection final : public StorageConnection {
  private:
   void Open(const std::string& path) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, GatheringVfs()) != SQLITE_OK) {
       const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
       sqlite3_close(db_);
       db_ = nullptr;
@@ -133,6 +176,8 @@ class SqliteConnection final : public StorageConnection {
     try {
       sqlite3_busy_timeout(db_, kBusyTimeoutMs);
       Execute("PRAGMA journal_mode=WAL");
+      // Every commit syncs the log, which the gathering file layer relies on: what it holds
+      // goes out with that sync, before any other connection can be told of the commit.
       Execute("PRAGMA synchronous=FULL");
     } catch (...) {
       Close();
@@ -188,6 +233,31 @@ class SqliteConnection final : public StorageConnection {
     Bind(statement, blobs, numbers);
     if (sqlite3_step(statement) != SQLITE_DONE) Fail("write");
     return sqlite3_changes(db_);
+  }
+
+  // The bytes of a key's value (0 for none, or no such key).
+  std::size_t ValueSize(std::string_view token_hash, std::string_view key) {
+    sqlite3_stmt* statement = statements_[kValueSize];
+    Binding binding(statement);
+    Bind(statement, {token_hash, key});
+    const int step = sqlite3_step(statement);
+    if (step == SQLITE_DONE) return 0;
+    if (step != SQLITE_ROW) Fail("read");
+    return static_cast<std::size_t>(sqlite3_column_int64(statement, 0));
+  }
+
+  // True when the write's user exists and the write keeps it within its quotas; for a
+  // caller that holds the write lock inside a transaction.
+  bool HasRoomFor(const KeyWrite& write, const Quotas& quotas) {
+    sqlite3_stmt* statement = statements_[kRoomFor];
+    Binding binding(statement);
+    Bind(statement, {write.token_hash, write.key});
+    if (sqlite3_step(statement) != SQLITE_ROW) Fail("read");
+    const auto other_keys = static_cast<std::size_t>(sqlite3_column_int64(statement, 1));
+    const auto other_bytes = static_cast<std::size_t>(sqlite3_column_int64(statement, 2));
+    return sqlite3_column_int(statement, 0) != 0 && other_keys < quotas.keys_per_token &&
+           other_bytes <= quotas.bytes_per_token &&
+           write.key.size() + write.value.size() <= quotas.bytes_per_token - other_bytes;
   }
 
   // Runs a query for at most one row; true when there is one. The first column goes to
@@ -251,6 +321,11 @@ void CreateOwnerOnly(const std::string& path) {
 }  // namespace
 
 SqliteBackend::SqliteBackend(std::string path) : path_(std::move(path)) {
+  // SQLite's memory statistics take one mutex around every allocation of every connection,
+  // which the event loops' readers then queue for. Only possible before SQLite starts (a
+  // second backend finds it started and leaves it be).
+  static const bool statistics_off = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)statistics_off;
   CreateOwnerOnly(path_);
   // Opening one connection creates the file and the tables and switches the file to WAL,
   // so a bad path is reported at start rather than at the first request.

@@ -41,9 +41,25 @@ struct KeyWrite {
   bool written = false;
 };
 
-// One connection, used by one worker at a time. Every operation but WriteValues is a single
-// statement that commits on its own; any failure throws StorageError. Tokens arrive here only as
-// hashes.
+// One read of a group read together.
+struct KeyRead {
+  std::string_view token_hash;
+  std::string_view key;
+  StoredValue stored;
+  // Set, and nothing read, when the value would not fit in the room the group was given.
+  bool too_large = false;
+};
+
+// What the values read together may take: `bytes` in all. While more than `largest_value`
+// (the largest a value can be) is left, a value is read without a look at its size first.
+struct ReadRoom {
+  std::size_t bytes = 0;
+  std::size_t largest_value = 0;
+};
+
+// One connection, used by one worker at a time. Every operation but WriteValues and
+// ReadValues is a single statement that commits on its own; any failure throws StorageError. Tokens
+// arrive here only as hashes.
 class StorageConnection {
  public:
   virtual ~StorageConnection() = default;
@@ -57,6 +73,14 @@ class StorageConnection {
   virtual bool CreateKey(std::string_view token_hash, std::string_view key,
                          const Quotas& quotas) = 0;
   virtual StoredValue ReadValue(std::string_view token_hash, std::string_view key) = 0;
+  // Reads each value, all of them from one view of the database where that costs less than
+  // a view each. Given `room`, the values read together take at most that many bytes: one
+  // that would pass it is not read (`too_large`), where the connection can tell its size
+  // without reading it.
+  virtual void ReadValues(std::span<KeyRead> reads, std::optional<ReadRoom> room = std::nullopt) {
+    (void)room;
+    for (KeyRead& read : reads) read.stored = ReadValue(read.token_hash, read.key);
+  }
   // Creates or replaces each value, in order, in one transaction with one commit: when it
   // returns, all of them are on disk; when it throws, none is. A write whose user is unknown,
   // or that would take its user over a quota, stores nothing (`written` false) and leaves

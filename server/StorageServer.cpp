@@ -1,8 +1,11 @@
 // The storage service over HTTP: form posts in, plain text out.
 #include "server/StorageServer.hpp"
 
-#include <sstream>
+#include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/platform/Log.hpp"
 #include "engine/time/SystemClock.hpp"
@@ -25,13 +28,14 @@ HttpResponse Failure(int status) {
 
 // Paths come from the network: no control characters (a line feed would forge a log line)
 // and no unbounded length.
-std::string LoggedPath(const std::string& path) {
-  std::string out = path.substr(0, kLoggedPathLength);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+void AppendLoggedPath(std::string_view path, std::string& lines) {
+  const std::size_t begin = lines.size();
+  lines += path.substr(0, kLoggedPathLength);
+  for (std::size_t i = begin; i < lines.size(); ++i) {
+    const auto c = static_cast<unsigned char>(lines[i]);
+    if (c < 0x20 || c == 0x7f) lines[i] = '?';
   }
-  if (path.size() > kLoggedPathLength) out += "...";
-  return out;
+  if (path.size() > kLoggedPathLength) lines += "...";
 }
 
 HttpServerOptions HttpOptions(const ServerOptions& options) {
@@ -65,19 +69,27 @@ HttpServerOptions HttpOptions(const ServerOptions& options) {
 StorageServer::StorageServer(std::unique_ptr<StorageBackend> backend, ServerOptions options)
     : backend_(std::move(backend)), options_(std::move(options)), new_users_(options_.new_users) {
   if (options_.threads == 0) options_.threads = 1;
-  if (!options_.log) options_.log = [](const std::string& line) { engine::Log::Line(line); };
+  platform_log_ = !options_.log;
+  if (platform_log_) options_.log = [](const std::string& line) { engine::Log::Line(line); };
   if (!options_.clock) options_.clock = std::make_shared<engine::SystemClock>();
   backend_description_ = backend_->Describe();
   if (!options_.web_root.empty()) web_files_.emplace(options_.web_root);
   service_ = std::make_unique<StorageService>(*backend_, options_.threads, *options_.clock,
                                               options_.log, options_.quotas, options_.event_loops);
+  pending_reads_.resize(std::max<std::size_t>(options_.event_loops, 1));
+  HttpServer::Hooks hooks;
+  hooks.logger = [this](const HttpExchange& exchange, std::string& lines) {
+    LogExchange(exchange, lines);
+  };
+  hooks.log_writer = [this](std::string_view lines) { WriteLog(lines); };
+  hooks.taker = [this](const HttpRequest& request, const std::string&,
+                       const HttpServer::Reply& reply,
+                       std::size_t loop) { return Take(request, reply, loop); };
+  hooks.turn_end = [this](std::size_t loop) { ReadPending(loop); };
   http_ = std::make_unique<HttpServer>(
       HttpOptions(options_),
       [this](const HttpRequest& request, const std::string& peer) { return Handle(request, peer); },
-      [this](const HttpExchange& exchange) { LogExchange(exchange); },
-      [this](const HttpRequest& request, const std::string&, const HttpServer::Reply& reply) {
-        return Take(request, reply);
-      });
+      std::move(hooks));
 }
 
 StorageServer::~StorageServer() {
@@ -115,9 +127,10 @@ HttpResponse StorageServer::Handle(const HttpRequest& request, const std::string
 
 // A save waits for the disk alone, so it holds no worker meanwhile: it goes straight from the
 // event loop to the next group commit. Where reads never wait (SQLite), a download is read on
-// the event loop itself. Anything else, or anything but a well-formed request, is the
-// handler's.
-bool StorageServer::Take(const HttpRequest& request, const HttpServer::Reply& reply) {
+// the event loop itself, with the others of the loop's turn. Anything else, or anything but a
+// well-formed request, is the handler's.
+bool StorageServer::Take(const HttpRequest& request, const HttpServer::Reply& reply,
+                         std::size_t loop) {
   const bool write = request.path == kWriteDataPath;
   const bool read = request.path == kGetDataPath && service_->ReadsAtOnce();
   if (request.method != "POST" || !(write || read) || request.body.size() > kLargestSaveOnTheLoop) {
@@ -128,8 +141,7 @@ bool StorageServer::Take(const HttpRequest& request, const HttpServer::Reply& re
   std::optional<Form> form = DecodeForm(request.body, options_.max_form_fields);
   if (!form) return false;
   if (read) {
-    Answer answer = service_->GetDataAtOnce(*form);
-    reply.Send({answer.status, std::move(answer.body), {}});
+    pending_reads_[loop].push_back({std::move(*form), reply});
     return true;
   }
   service_->SubmitWrite(std::move(*form), [reply](Answer answer) {
@@ -140,6 +152,41 @@ bool StorageServer::Take(const HttpRequest& request, const HttpServer::Reply& re
     }
   });
   return true;
+}
+
+// The downloads a loop took in one turn, read together once all of them are in: a save
+// acknowledged before any of them was asked for is in what they read.
+void StorageServer::ReadPending(std::size_t loop) noexcept {
+  std::vector<PendingRead>& pending = pending_reads_[loop];
+  if (pending.empty()) return;
+  std::vector<Answer> answers;
+  try {
+    std::vector<Form> forms;
+    forms.reserve(pending.size());
+    for (PendingRead& read : pending) forms.push_back(std::move(read.form));
+    // Values the unsent answers could not take are not read at all: slow readers that ask
+    // for large values again and again cost a look at their size, never the copies. Each
+    // loop reads within its share of the room (or one value, which its answer may still find
+    // room for), so the loops together pass it by a value each at most.
+    const std::size_t room = pending.front().reply.Room();
+    const std::size_t share =
+        std::max(room / pending_reads_.size(), std::min(room, options_.max_body));
+    answers = service_->GetDataAtOnce(forms, ReadRoom{share, options_.max_body});
+  } catch (...) {
+    // Out of memory: no answer could be made for any of them.
+  }
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (i < answers.size()) {
+      try {
+        pending[i].reply.Send({answers[i].status, std::move(answers[i].body), {}});
+        continue;
+      } catch (...) {
+        // The answer's head could not be made: as if there were no answer.
+      }
+    }
+    pending[i].reply.Fail();
+  }
+  pending.clear();
 }
 
 std::string StorageServer::ClientAddress(const HttpRequest& request,
@@ -154,13 +201,43 @@ std::string StorageServer::ClientAddress(const HttpRequest& request,
   return begin == std::string::npos ? peer : last.substr(begin, end - begin + 1);
 }
 
-void StorageServer::LogExchange(const HttpExchange& exchange) {
-  std::ostringstream line;
-  line << LoggedPath(exchange.request.method) << ' ' << LoggedPath(exchange.request.path)
-       << " status=" << exchange.response.status << " in=" << exchange.bytes_in
-       << " out=" << exchange.response.body.size() << " ms=" << exchange.ms;
-  if (exchange.response.body == kFailureText) line << " failed";
-  options_.log(line.str());
+void StorageServer::LogExchange(const HttpExchange& exchange, std::string& lines) const {
+  const auto number = [&lines](auto value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
+    if (error == std::errc()) lines.append(text, end);
+  };
+  AppendLoggedPath(exchange.request.method, lines);
+  lines += ' ';
+  AppendLoggedPath(exchange.request.path, lines);
+  lines += " status=";
+  number(exchange.response.status);
+  lines += " in=";
+  number(exchange.bytes_in);
+  lines += " out=";
+  number(exchange.response.body.size());
+  lines += " ms=";
+  char ms[32];
+  const auto [end, error] =
+      std::to_chars(std::begin(ms), std::end(ms), exchange.ms, std::chars_format::general, 6);
+  if (error == std::errc()) lines.append(ms, end);
+  if (exchange.response.body == kFailureText) lines += " failed";
+  lines += '\n';
+}
+
+// The platform's log takes a turn's lines in one write; a sink of the caller's own is told
+// them one by one, as it is told everything else.
+void StorageServer::WriteLog(std::string_view lines) const {
+  if (lines.empty()) return;
+  if (platform_log_) {
+    engine::Log::Line(lines.substr(0, lines.size() - 1));
+    return;
+  }
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    options_.log(std::string(lines.substr(0, end)));
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+  }
 }
 
 int StorageServer::Listen() {

@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/time/Clock.hpp"
 #include "server/HttpServer.hpp"
@@ -57,7 +59,9 @@ struct ServerOptions {
   // When requests come through a reverse proxy at this address, the client's address is the
   // last one the proxy added to X-Forwarded-For. Empty: the connection's own address counts.
   std::string trusted_proxy;
-  // The request log; the platform's log (standard error unless redirected) when empty.
+  // The request log and the service's notes, a line per call. When empty, the platform's
+  // log (standard error unless redirected), which takes the request lines an event loop
+  // gathered in one turn in one write.
   LogSink log;
   // Where the time request takes the local date and time from; the system clock when empty.
   std::shared_ptr<const engine::Clock> clock;
@@ -90,16 +94,26 @@ class StorageServer {
 
  private:
   HttpResponse Handle(const HttpRequest& request, const std::string& peer);
-  bool Take(const HttpRequest& request, const HttpServer::Reply& reply);
+  bool Take(const HttpRequest& request, const HttpServer::Reply& reply, std::size_t loop);
+  void ReadPending(std::size_t loop) noexcept;
   std::string ClientAddress(const HttpRequest& request, const std::string& peer) const;
-  void LogExchange(const HttpExchange& exchange);
+  void LogExchange(const HttpExchange& exchange, std::string& lines) const;
+  void WriteLog(std::string_view lines) const;
 
   std::unique_ptr<StorageBackend> backend_;
   ServerOptions options_;
+  // True when the request log goes to the platform's log (no sink was given).
+  bool platform_log_ = false;
   std::string backend_description_;
   std::unique_ptr<StorageService> service_;
   NewUserLimit new_users_;
   std::optional<StaticFiles> web_files_;
+  // Downloads taken by each event loop in its current turn, touched by that loop alone.
+  struct PendingRead {
+    Form form;
+    HttpServer::Reply reply;
+  };
+  std::vector<std::vector<PendingRead>> pending_reads_;
   std::unique_ptr<HttpServer> http_;
   int port_ = -1;
   std::thread thread_;

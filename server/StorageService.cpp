@@ -121,24 +121,52 @@ Answer StorageService::GetData(const Form& form) {
   return Read(pool_, form);
 }
 
-Answer StorageService::GetDataAtOnce(const Form& form) {
-  return Read(loop_readers_ ? *loop_readers_ : pool_, form);
+std::vector<Answer> StorageService::GetDataAtOnce(std::span<const Form> forms,
+                                                  std::optional<ReadRoom> room) {
+  return Read(loop_readers_ ? *loop_readers_ : pool_, forms, room);
 }
 
 Answer StorageService::Read(ConnectionPool& pool, const Form& form) {
-  const auto fields = ReadKeyFields(form);
-  if (!fields) return BadRequest();
-  try {
-    // Values exist only under issued tokens, so a missing row covers both an unknown token
-    // and an unknown key.
-    StoredValue stored = pool.Run(
-        [&](StorageConnection& db) { return db.ReadValue(fields->token_hash, *fields->key); });
-    if (!stored.exists) return Text(kInvalidTokenText);
-    // The value goes on as it is, never copied: a save may be megabytes.
-    return {200, stored.value ? std::move(*stored.value) : std::string()};
-  } catch (const StorageError& error) {
-    return StorageFailure(error);
+  return std::move(Read(pool, std::span<const Form>(&form, 1), std::nullopt).front());
+}
+
+std::vector<Answer> StorageService::Read(ConnectionPool& pool, std::span<const Form> forms,
+                                         std::optional<ReadRoom> room) {
+  std::vector<Answer> answers(forms.size());
+  std::vector<KeyFields> fields;
+  std::vector<KeyRead> reads;
+  std::vector<std::size_t> asked;
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    auto read = ReadKeyFields(forms[i]);
+    if (!read) {
+      answers[i] = BadRequest();
+      continue;
+    }
+    fields.push_back(std::move(*read));
+    asked.push_back(i);
   }
+  for (const KeyFields& read : fields) reads.push_back({read.token_hash, *read.key, {}});
+  if (reads.empty()) return answers;
+  try {
+    pool.Run([&](StorageConnection& db) { db.ReadValues(reads, room); });
+  } catch (const StorageError& error) {
+    const Answer failure = StorageFailure(error);
+    for (const std::size_t i : asked) answers[i] = failure;
+    return answers;
+  }
+  for (std::size_t r = 0; r < reads.size(); ++r) {
+    if (reads[r].too_large) {
+      answers[asked[r]] = Text(kFailureText, 503);
+      continue;
+    }
+    StoredValue& stored = reads[r].stored;
+    // Values exist only under issued tokens, so a missing row covers both an unknown token
+    // and an unknown key. The value goes on as it is, never copied: a save may be megabytes.
+    answers[asked[r]] = !stored.exists
+                            ? Text(kInvalidTokenText)
+                            : Answer{200, stored.value ? std::move(*stored.value) : std::string()};
+  }
+  return answers;
 }
 
 Answer StorageService::WriteData(const Form& form) {

@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/time/Clock.hpp"
 #include "server/ConnectionPool.hpp"
@@ -60,8 +62,12 @@ class StorageService {
   Answer GetData(const Form& form);
   // True when GetDataAtOnce may run on an event loop: the backend's reads never wait.
   bool ReadsAtOnce() const { return loop_readers_ != nullptr; }
-  // Get data on a connection of the event loops' own, which no worker waits for.
-  Answer GetDataAtOnce(const Form& form);
+  // Get data for each form on a connection of the event loops' own, which no worker waits
+  // for, all from one view of the database; the answers in the order of the forms. Given
+  // `room`, the values read take at most its bytes: a value beyond is not read, and its
+  // answer is a 503 with the failure text.
+  std::vector<Answer> GetDataAtOnce(std::span<const Form> forms,
+                                    std::optional<ReadRoom> room = std::nullopt);
   Answer WriteData(const Form& form);
   // Write data without waiting: `answered` is told the answer on another thread once the
   // write is on disk (or at once, when the form is not a write's).
@@ -80,6 +86,8 @@ class StorageService {
 
   Answer StorageFailure(const StorageError& error);
   Answer Read(ConnectionPool& pool, const Form& form);
+  std::vector<Answer> Read(ConnectionPool& pool, std::span<const Form> forms,
+                           std::optional<ReadRoom> room);
   void Note(const char* what, const char* detail) noexcept;
 };
 

@@ -50,9 +50,12 @@ std::string NewToken() {
 }
 
 std::string HashToken(std::string_view token) {
+  // Fetched once: looking the algorithm up again cost as much as hashing a token with it.
+  static const EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
-  if (EVP_Digest(token.data(), token.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
+  if (!sha256 ||
+      EVP_Digest(token.data(), token.size(), digest.data(), &length, sha256, nullptr) != 1) {
     throw std::runtime_error("SHA-256 failed");
   }
   return std::string(reinterpret_cast<const char*>(digest.data()), length);

@@ -12,6 +12,8 @@ std::string_view AssetKindName(AssetKind kind) {
       return "record";
     case AssetKind::Template:
       return "template";
+    case AssetKind::Sound:
+      return "sound";
   }
   return "asset";
 }

@@ -1,5 +1,5 @@
-// An asset of the resource catalogue: a texture, a sprite, a record or a template. Assets are
-// shared: the catalogue owns them, everything else only points at them.
+// An asset of the resource catalogue: a texture, a sprite, a sound, a record or a template. Assets
+// are shared: the catalogue owns them, everything else only points at them.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace engine {
 
-enum class AssetKind { Texture, Sprite, Record, Template };
+enum class AssetKind { Texture, Sprite, Record, Template, Sound };
 
 std::string_view AssetKindName(AssetKind kind);
 

@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <csignal>
 #include <exception>
@@ -13,6 +14,8 @@
 namespace engine {
 
 namespace {
+
+constexpr std::size_t kBodyPiece = 64 * 1024;
 
 struct ParsedUrl {
   std::string origin;  // scheme://host[:port]
@@ -139,7 +142,7 @@ std::string SecondsText(std::chrono::milliseconds time) {
 
 }  // namespace
 
-HttpResult HttpClient::PostForm(std::string_view url, const Form& fields) const {
+HttpResult HttpClient::PostForm(std::string_view url, const Form& fields, const Sent& sent) const {
   IgnoreBrokenPipes();
   ParsedUrl target;
   if (std::string error = ParseUrl(url, target); !error.empty()) {
@@ -158,8 +161,16 @@ HttpResult HttpClient::PostForm(std::string_view url, const Form& fields) const 
     const std::string body = EncodeForm(fields);
     const auto started = std::chrono::steady_clock::now();
     DeadlineWatch watch(client, deadline_);
-    const httplib::Result result =
-        client.Post(target.path, body, "application/x-www-form-urlencoded");
+    // The body goes in pieces so that the caller hears when its last byte has left.
+    const httplib::Result result = client.Post(
+        target.path, body.size(),
+        [&body, &sent](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+          const std::size_t piece = std::min(length, kBodyPiece);
+          if (!sink.write(body.data() + offset, piece)) return false;
+          if (offset + piece == body.size() && sent) sent();
+          return true;
+        },
+        "application/x-www-form-urlencoded");
     // The step's own time-out may end a silent exchange a moment before the watch does.
     const bool late = watch.Finish() || std::chrono::steady_clock::now() - started >= deadline_;
     if (!result && late) {

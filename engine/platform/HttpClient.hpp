@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,9 @@ class HttpResult {
 class HttpClient {
  public:
   using Form = std::vector<std::pair<std::string, std::string>>;
+  // Told once the request's last byte has been handed to the system: it has left the process
+  // and the service gets it even if the process ends before the answer.
+  using Sent = std::function<void()>;
 
   // The longest one request may take, from connecting to the last byte of the answer.
   static constexpr std::chrono::milliseconds kDefaultDeadline{10'000};
@@ -51,8 +55,9 @@ class HttpClient {
   // Posts `fields` as application/x-www-form-urlencoded to `url` and waits for the answer.
   // https:// addresses are checked against the system's certificate authorities; redirects
   // are not followed. A request not answered whole within the deadline (a peer that never
-  // answers, or trickles its answer) fails when the deadline passes.
-  HttpResult PostForm(std::string_view url, const Form& fields) const;
+  // answers, or trickles its answer) fails when the deadline passes. `sent`, when given, is
+  // called on the posting thread once the whole request has been sent (not when none was).
+  HttpResult PostForm(std::string_view url, const Form& fields, const Sent& sent = {}) const;
 
   std::chrono::milliseconds deadline() const { return deadline_; }
 

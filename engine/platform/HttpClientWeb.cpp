@@ -53,9 +53,11 @@ EM_JS(int, FarmPostForm, (const char* url, const char* body, char** body_out), {
 namespace engine {
 
 // Browsers refuse time-outs on synchronous requests from the page; the browser's own apply.
-HttpResult HttpClient::PostForm(std::string_view url, const Form& fields) const {
+HttpResult HttpClient::PostForm(std::string_view url, const Form& fields, const Sent& sent) const {
   char* body = nullptr;
   const int status = FarmPostForm(std::string(url).c_str(), EncodeForm(fields).c_str(), &body);
+  // The request waited for its answer: it had left.
+  if (status != 0 && sent) sent();
   std::string text = body != nullptr ? body : "";
   std::free(body);
   if (status == 0) return HttpResult::Failure(std::string(url) + ": " + text);

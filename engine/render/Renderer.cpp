@@ -393,8 +393,9 @@ void Renderer::Consider(const SpriteRenderer& renderer, std::size_t order, const
   const Vec3 position = renderer.transform().position();
   const Vec3 scale = renderer.transform().lossyScale();
   const Vec2 size = sprite->size();
-  const float w = size.x * std::abs(scale.x);
-  const float h = size.y * std::abs(scale.y);
+  const Vec2 stretch = renderer.drawScale();
+  const float w = size.x * std::abs(scale.x * stretch.x);
+  const float h = size.y * std::abs(scale.y * stretch.y);
   if (w <= 0 || h <= 0) return;
   // A mirrored sprite turns about its pivot.
   const bool flip_x = (scale.x < 0) != renderer.flipX();

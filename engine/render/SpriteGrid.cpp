@@ -77,8 +77,9 @@ void SpriteGrid::Place(Entry& entry) {
   const Vec3 p = renderer.transform().position();
   const Vec3 scale = renderer.transform().lossyScale();
   const Vec2 size = sprite->size();
-  const float w = size.x * std::abs(scale.x);
-  const float h = size.y * std::abs(scale.y);
+  const Vec2 stretch = renderer.drawScale();
+  const float w = size.x * std::abs(scale.x * stretch.x);
+  const float h = size.y * std::abs(scale.y * stretch.y);
   const float px = std::max(sprite->pivot().x, 1 - sprite->pivot().x);
   const float py = std::max(sprite->pivot().y, 1 - sprite->pivot().y);
   entry.cx0 = CellOf(p.x - px * w);

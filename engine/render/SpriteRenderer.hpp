@@ -42,6 +42,14 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
     flip_x_ = flip;
     ReportLookChanged();
   }
+  // How the picture is stretched about its pivot as it is drawn: for short animations (a
+  // squash), never the object's own scale, so what the game reads of the object stays put.
+  Vec2 drawScale() const { return draw_scale_; }
+  void SetDrawScale(Vec2 scale) {
+    if (draw_scale_ == scale) return;
+    draw_scale_ = scale;
+    ReportChanged();  // it may draw over other cells of the plot
+  }
 
   template <class V>
   void Fields(V& v) {
@@ -56,6 +64,7 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
   Color color_ = Color::White();
   std::int32_t sorting_order_ = 0;
   bool flip_x_ = false;
+  Vec2 draw_scale_{1, 1};
 };
 
 }  // namespace engine

@@ -128,13 +128,19 @@ void EventSystem::Release(Scene& scene, Vec2 screen) {
     const std::vector<RaycastHit> hits = RaycastAll(scene, screen);
     const bool still_over = !hits.empty() && hits.front().isWidget &&
                             NearestAbove<Button>(hits.front().object) == button;
-    if (still_over && button->CanClick()) button->Click();
+    if (still_over && button->CanClick()) {
+      if (onClick) onClick(*button);
+      button->Click();
+    }
   }
   if (Button* button = refused_button_.get()) {
     const std::vector<RaycastHit> hits = RaycastAll(scene, screen);
     const bool still_over = !hits.empty() && hits.front().isWidget &&
                             NearestAbove<Button>(hits.front().object) == button;
-    if (still_over && button->Refuses()) button->RefusedClick();
+    if (still_over && button->Refuses()) {
+      if (onRefused) onRefused(*button);
+      button->RefusedClick();
+    }
   }
   if (SceneObject* object = pressed_object_.get()) {
     Deliver(*object, [](Component& c) { c.OnPointerUp(); });

@@ -13,6 +13,7 @@
 //              pointer is over one of that object's colliders.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/scene/FrameSystem.hpp"
@@ -35,6 +36,10 @@ class EventSystem : public FrameSystem {
  public:
   // How far (screen pixels) a press must move before it drags a scroll view.
   float dragThreshold = 8.0f;
+  // Told of every click, just before the button's own actions run (the game's tap sound), and
+  // of every press refused by a greyed button, before the button's own refusal.
+  std::function<void(const Button&)> onClick;
+  std::function<void(const Button&)> onRefused;
 
   // Everything under `screen` (pixels, origin top left), topmost first.
   std::vector<RaycastHit> RaycastAll(const Scene& scene, Vec2 screen) const;

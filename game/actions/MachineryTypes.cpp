@@ -2,6 +2,7 @@
 
 #include "engine/assets/ContentTypes.hpp"
 #include "game/actions/InfoTechnique.hpp"
+#include "game/actions/MachineSound.hpp"
 #include "game/actions/SetTechniqueCircle.hpp"
 #include "game/actions/Technique.hpp"
 #include "game/actions/TechniqueManager.hpp"
@@ -12,6 +13,7 @@ void RegisterMachineryTypes(engine::ContentTypes& types) {
   types.RegisterComponent<TechniqueManager>();
   types.RegisterComponent<Technique>();
   types.RegisterComponent<SetTechniqueCircle>();
+  types.RegisterComponent<MachineSound>();
   types.RegisterRecord<InfoTechnique>();
 }
 

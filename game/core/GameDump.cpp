@@ -3,12 +3,13 @@
 #include "game/actions/ActionsDump.hpp"
 #include "game/actions/MachineryDump.hpp"
 #include "game/farm/FarmDump.hpp"
-#include "game/persistence/PersistenceDump.hpp"
 #include "game/inventory/InventoryDump.hpp"
+#include "game/persistence/PersistenceDump.hpp"
 #include "game/placement/PlacementDump.hpp"
 #include "game/progression/ProgressionDump.hpp"
 #include "game/shop/ShopDump.hpp"
 #include "game/tasks/TasksDump.hpp"
+#include "game/ui/UiDump.hpp"
 
 namespace farm {
 
@@ -22,6 +23,7 @@ void AddGameDump(engine::StateDump& dump) {
   AddTasksDump(dump);
   AddMachineryDump(dump);
   AddInventoryDump(dump);
+  AddUiDump(dump);
 }
 
 }  // namespace farm

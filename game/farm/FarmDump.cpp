@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/input/StateDump.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "game/farm/Animal.hpp"
 #include "game/farm/BuildableObject.hpp"
@@ -10,6 +11,7 @@
 #include "game/farm/Cell.hpp"
 #include "game/farm/Plant.hpp"
 #include "game/farm/PlantBase.hpp"
+#include "game/farm/PlotEffects.hpp"
 
 namespace farm {
 
@@ -93,11 +95,25 @@ void AddBuildableFields(const Buildable& b, nlohmann::json& entry) {
 
 void AddFarmDump(engine::StateDump& dump) {
   dump.AddObjectFields([](const engine::SceneObject& object, nlohmann::json& entry) {
-    if (const auto* b = object.GetComponent<Buildable>()) AddBuildableFields(*b, entry);
+    if (const auto* b = object.GetComponent<Buildable>()) {
+      AddBuildableFields(*b, entry);
+      // A squash stretches the picture as it is drawn.
+      if (const engine::SpriteRenderer* sr = b->spriteRenderer()) {
+        entry["drawScale"] = {sr->drawScale().x, sr->drawScale().y};
+      }
+    }
     if (const auto* cell = object.GetComponent<Cell>()) {
       entry["kind"] = "Cell";
       entry["ScaleFactor"] = cell->ScaleFactor;
     }
+  });
+  // The placement and collect effects playing now.
+  dump.AddSection("plotEffects", [](const engine::Scene& s) -> nlohmann::json {
+    const auto& found = s.ComponentsOfType<PlotEffects>();
+    if (found.empty()) return nullptr;
+    return {{"squashes", found.front()->squashesPlaying()},
+            {"pieces", found.front()->piecesFlying()},
+            {"active", found.front()->enabled()}};
   });
 }
 

@@ -9,8 +9,10 @@
 #include "game/farm/CollectManager.hpp"
 #include "game/farm/Decoration.hpp"
 #include "game/farm/Item.hpp"
+#include "game/farm/MarkHop.hpp"
 #include "game/farm/Plant.hpp"
 #include "game/farm/PlantBase.hpp"
+#include "game/farm/PlotEffects.hpp"
 #include "game/farm/PurchasedObject.hpp"
 #include "game/farm/Tree.hpp"
 
@@ -19,6 +21,7 @@ namespace farm {
 void RegisterFarmTypes(engine::ContentTypes& types) {
   types.RegisterComponent<PurchasedObject>();
   types.RegisterComponent<Plant>();
+  types.RegisterComponent<MarkHop>();
   types.RegisterComponent<PlantBase>();
   types.RegisterComponent<Building>();
   types.RegisterComponent<Animal>();
@@ -27,6 +30,7 @@ void RegisterFarmTypes(engine::ContentTypes& types) {
   types.RegisterComponent<CollectManager>();
   types.RegisterComponent<Cell>();
   types.RegisterComponent<CellManager>();
+  types.RegisterComponent<PlotEffects>();
   types.RegisterRecord<BuildableObject>();
   types.RegisterRecord<Item>();
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "game/farm/Buildable.hpp"
+#include "game/farm/MarkHop.hpp"
 
 namespace farm {
 
@@ -53,6 +54,7 @@ void ShowReadyMark(Buildable& buildable, bool ready) {
     auto& renderer = mark->AddComponent<engine::SpriteRenderer>();
     renderer.SetSprite(sprite);
     renderer.SetSortingOrder(kSortingOrder);
+    mark->AddComponent<MarkHop>();
   }
   mark->SetActive(ready);
 }

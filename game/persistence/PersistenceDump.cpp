@@ -15,6 +15,8 @@ void AddPersistenceDump(engine::StateDump& dump) {
             {"notConnected", save->notConnectedShown()},
             {"error", save->errorShown()},
             {"saveWaiting", save->saveWaiting()},
+            // A save is on its way to the service; its answer is taken at a later frame.
+            {"uploading", save->uploading()},
             {"rebuilt", {save->elementsDone(), save->elementsTotal()}},
             {"kept", save->keptElements()},
             {"otherGame", save->otherGameOpen()},

@@ -184,11 +184,21 @@ void SaveManager::OnFirstFrame() {
 }
 
 void SaveManager::OnPause(bool pause) {
-  if (pause) Save();
+  if (!pause) return;
+  Save();
+  // A phone may end a game in the background at any moment: before the hook returns, the
+  // newest document has left the process (after the upload in flight, if there was one).
+  while (next_upload_ && uploading()) TakeAnswer(uploads_slot_.uploader->Wait());
+  if (uploading()) uploads_slot_.uploader->WaitSent();
 }
 
 void SaveManager::OnQuit() {
   Save();
+  FinishUploads();
+}
+
+void SaveManager::FinishUploads() {
+  while (uploading()) TakeAnswer(uploads_slot_.uploader->Wait());
 }
 
 // ---- The bus.
@@ -279,6 +289,7 @@ void SaveManager::Starting() {
     Load();
   } else {
     // A fresh game starts with the scene's state while the token request finishes.
+    fresh_game_ = true;
     EventsManager::GameLoaded();
   }
 }
@@ -408,8 +419,7 @@ void SaveManager::Save() {
     return;
   }
   saveString = BuildDocument();
-  save_pending_ = !UploadGame(saveString);
-  if (save_pending_) ScheduleRetry();
+  UploadGame(saveString);
 }
 
 void SaveManager::ScheduleRetry() {
@@ -433,61 +443,94 @@ void SaveManager::AutoSave() {
     return;
   }
   CallLater(kAutoSaveSeconds, &SaveManager::AutoSave);
-  // A failed save is already tried again on its own schedule.
-  if (save_pending_ || !SaveAllowed()) return;
+  // A failed save is already tried again on its own schedule, and one in flight is a save.
+  if (save_pending_ || uploading() || !SaveAllowed()) return;
   std::string document = BuildDocument();
   if (document == saved_document_) {
     last_save_at_ = scene().time().time;
     return;
   }
   saveString = std::move(document);
-  save_pending_ = !UploadGame(saveString);
-  if (save_pending_) ScheduleRetry();
+  UploadGame(saveString);
 }
 
-bool SaveManager::UploadGame(const std::string& document) {
+void SaveManager::UploadGame(std::string document) {
   last_save_at_ = scene().time().time;
+  if (uploading()) {
+    // One upload at a time; only the newest waiting document follows it.
+    next_upload_ = std::move(document);
+    return;
+  }
   if (!engine::Network::Reachable()) {
     // No request that can only wait for its time-out.
     engine::Log::Line("Storage: no network, the save waits");
     ShowNotConnected(true);
-    return false;
+    save_pending_ = true;
+    ScheduleRetry();
+    return;
   }
-  // A document that could not be rebuilt whole is kept before the first save drops its rest.
-  if (!unsaved_download_.empty()) {
-    if (!Upload(kKeptKey, unsaved_download_)) return false;
-    unsaved_download_.clear();
-  }
-  if (!Upload(kDataKey, document)) return false;
-  saved_document_ = document;
-  ++uploads_;
-  // The save got through: whatever an earlier failed one showed goes.
-  ShowNotConnected(false);
-  ShowError(false);
-  return true;
+  UploadJob job;
+  job.token = Token;
+  job.newKeyUrl = newKey;
+  job.writeDataUrl = writeData;
+  job.keyReady = key_ready_;
+  job.keptDownload = unsaved_download_;
+  job.document = std::move(document);
+  uploader().Start(std::move(job));
+  if (!awaiting_uploads_) StartRoutine(AwaitUploads());
 }
 
-bool SaveManager::Upload(const char* key, const std::string& document) {
-  const bool main_key = std::string_view(key) == kDataKey;
-  if (!main_key || !key_ready_) {
-    const SaveAnswer made = Post(newKey, {{"token", Token}, {"key", key}});
-    if (!made.Arrived()) {
-      engine::Log::Line("Storage: no answer to the new key request (" + made.text + ")");
-      ShowNotConnected(true);
-      return false;
+SaveUploader& SaveManager::uploader() {
+  UploaderSlot& slot = uploads_slot_;
+  if (!slot.uploader) {
+    StorageTransport* transport = scene().Service<StorageTransport>();
+    if (transport == nullptr) {
+      slot.ownTransport = std::make_unique<StorageTransport>(kDefaultBaseAddress);
+      transport = slot.ownTransport.get();
     }
-    if (!ErrorCheck(made.text)) return false;
-    if (main_key) key_ready_ = true;
+    slot.uploader = std::make_unique<SaveUploader>(*transport);
   }
-  const SaveAnswer written = Post(writeData, {{"token", Token}, {"key", key}, {"data", document}});
-  if (!written.Arrived()) {
-    engine::Log::Line("Storage: no answer to the save (" + written.text + ")");
-    ShowNotConnected(true);
-    return false;
+  return *slot.uploader;
+}
+
+engine::Routine SaveManager::AwaitUploads() {
+  awaiting_uploads_ = true;
+  while (uploading()) {
+    co_await engine::NextFrame();
+    if (std::optional<UploadOutcome> answer = uploads_slot_.uploader->Take())
+      TakeAnswer(std::move(*answer));
   }
-  if (!ErrorCheck(written.text)) return false;
-  if (main_key) engine::Log::Line("SaveTo Server \n" + document + "\n\n" + written.text);
-  return true;
+  awaiting_uploads_ = false;
+}
+
+void SaveManager::TakeAnswer(UploadOutcome answer) {
+  if (answer.keyMade) key_ready_ = true;
+  if (answer.keptStored) unsaved_download_.clear();
+  switch (answer.result) {
+    case UploadOutcome::Result::Saved:
+      saved_document_ = std::move(answer.document);
+      ++uploads_;
+      save_pending_ = false;
+      // The save got through: whatever an earlier failed one showed goes.
+      ShowNotConnected(false);
+      ShowError(false);
+      break;
+    case UploadOutcome::Result::NoAnswer:
+      save_pending_ = true;
+      ShowNotConnected(true);
+      break;
+    case UploadOutcome::Result::Failure:
+      save_pending_ = true;
+      ShowError(true);
+      break;
+  }
+  if (next_upload_) {
+    std::string next = std::move(*next_upload_);
+    next_upload_.reset();
+    UploadGame(std::move(next));
+  } else if (save_pending_) {
+    ScheduleRetry();
+  }
 }
 
 // ---- Rebuild.
@@ -502,6 +545,7 @@ engine::Routine SaveManager::Loader(std::string file) {
   if (file == kNoGameYet || file.empty()) {
     // Nothing saved under the key yet: a fresh game, as at a first start.
     load_failed_ = false;
+    fresh_game_ = true;
     EventsManager::GameLoaded();
     co_return;
   }

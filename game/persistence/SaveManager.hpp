@@ -1,7 +1,8 @@
 // SaveManager: the storage client and the save document. At start it waits for the network,
 // gets a token or reuses the stored one, downloads the saved game and rebuilds it element by
 // element behind the loading screen; on every pause, on quit and on onSaveGame it writes the
-// whole game into one XML document and uploads it. A running game also saves by itself when
+// whole game into one XML document and hands it to an upload that runs off the main thread; the
+// answer is taken at a later frame. A running game also saves by itself when
 // its document changed and half a minute has passed since the last save. A save that fails shows
 // the not-connected or error overlay until one gets through; while it shows, the game tries
 // again every ten seconds. Another game holding the device's game lock leaves this one idle.
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -22,6 +24,7 @@
 #include "game/core/EventSubscriptions.hpp"
 #include "game/farm/Buildable.hpp"
 #include "game/persistence/SaveAnswer.hpp"
+#include "game/persistence/SaveUpload.hpp"
 
 namespace engine {
 class Preferences;
@@ -79,7 +82,8 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   engine::Routine GetToken();
   // Downloads the saved game and starts its rebuild.
   void Load();
-  // Writes the game into a document and uploads it, once the token and the game are there.
+  // Writes the game into a document and starts its upload, once the token and the game are
+  // there; one asked for while an upload is in flight follows it with the newest document.
   void Save();
   // False (and the error overlay) when the answer is the service's failure text.
   bool ErrorCheck(const std::string& responce);
@@ -91,11 +95,21 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
 
   // What the dumps and the loading screen show.
   bool gameLoaded() const { return game_loaded_; }
+  // The game started with nothing saved (a first start, or no game under the key yet).
+  bool freshGame() const { return fresh_game_; }
   bool tokenKnown() const { return !Token.empty(); }
   bool notConnectedShown() const { return not_connected_shown_; }
   bool errorShown() const { return error_shown_; }
   // A save is waiting to be uploaded (not yet allowed, or failed).
   bool saveWaiting() const { return save_pending_; }
+  // An upload is in flight, or its answer is not yet taken.
+  bool uploading() const { return uploads_slot_.uploader && uploads_slot_.uploader->Busy(); }
+  // Waits for the upload in flight and whatever follows it, taking their answers at once.
+  void FinishUploads();
+  // Waits for the upload in flight to have its answer, which the next frame takes.
+  void WaitForAnswer() const {
+    if (uploading()) uploads_slot_.uploader->WaitFinished();
+  }
   // The last document the service took, and how many it took in this run.
   const std::string& savedDocument() const { return saved_document_; }
   std::size_t uploads() const { return uploads_; }
@@ -153,14 +167,17 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   bool FreeBedAt(engine::Vec2 point) const;
   bool SaveAllowed() const;
   void ShowProgress();
-  // Uploads `document` (the kept download first, if there is one); false when it did not get
-  // through, with the overlay that says why.
-  bool UploadGame(const std::string& document);
-  // Makes sure the storage key exists, then writes `document` under `key`. A failure shows its
-  // overlay: not connected for no answer, the error overlay for the service's failure text.
-  bool Upload(const char* key, const std::string& document);
+  // Starts the upload of `document` (the kept download first, if there is one), or keeps it
+  // to follow the upload in flight.
+  void UploadGame(std::string document);
+  SaveUploader& uploader();
+  // Takes the upload's answers at the frames after it started.
+  engine::Routine AwaitUploads();
+  // What follows a save's answer: the overlays, the retry, the next upload.
+  void TakeAnswer(UploadOutcome answer);
 
   EventSubscriptions events_;
+  bool fresh_game_ = false;
   bool game_loaded_ = false;
   bool load_failed_ = false;
   bool key_ready_ = false;
@@ -183,6 +200,11 @@ class SaveManager : public engine::ComponentOf<SaveManager> {
   std::string unsaved_download_;
   std::size_t elements_done_ = 0;
   std::size_t elements_total_ = 0;
+  // The newest document asked for while an upload was in flight.
+  std::optional<std::string> next_upload_;
+  bool awaiting_uploads_ = false;
+  // Last: its worker goes (joined) before anything it reports to.
+  UploaderSlot uploads_slot_;
 };
 
 }  // namespace farm

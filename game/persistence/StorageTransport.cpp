@@ -10,8 +10,9 @@ StorageTransport::StorageTransport(std::string base_address, std::chrono::millis
 }
 
 engine::HttpResult StorageTransport::Post(std::string_view url,
-                                          const engine::HttpClient::Form& form) {
-  return client_.PostForm(url, form);
+                                          const engine::HttpClient::Form& form,
+                                          const engine::HttpClient::Sent& sent) {
+  return client_.PostForm(url, form, sent);
 }
 
 }  // namespace farm

@@ -25,8 +25,10 @@ class StorageTransport {
 
   const std::string& BaseAddress() const { return base_address_; }
 
-  // Posts the form to `url` and waits for the answer.
-  virtual engine::HttpResult Post(std::string_view url, const engine::HttpClient::Form& form);
+  // Posts the form to `url` and waits for the answer; `sent` hears when the request has left.
+  // Safe to call from more than one thread at once (the save's upload runs on its own).
+  virtual engine::HttpResult Post(std::string_view url, const engine::HttpClient::Form& form,
+                                  const engine::HttpClient::Sent& sent = {});
 
  private:
   std::string base_address_;

@@ -1,7 +1,10 @@
 #include "game/progression/ProgressionDump.hpp"
 
 #include "engine/input/StateDump.hpp"
+#include "engine/scene/Scene.hpp"
+#include "game/progression/LevelUpWindow.hpp"
 #include "game/progression/PlayerStats.hpp"
+#include "game/progression/RewardFeedback.hpp"
 #include "game/progression/UIManager.hpp"
 
 namespace farm {
@@ -31,6 +34,36 @@ void AddProgressionDump(engine::StateDump& dump) {
       out["loading"] = nullptr;
     }
     return out;
+  });
+  // The window of the last level-up.
+  dump.AddSection("levelUp", [](const engine::Scene& s) -> nlohmann::json {
+    const auto& found = s.ComponentsOfType<LevelUpWindow>();
+    if (found.empty()) return nullptr;
+    const LevelUpWindow& window = *found.front();
+    return {{"open", window.Opened()},
+            {"level", window.shown().level},
+            {"money", window.shown().money},
+            {"crystals", window.shown().crystals},
+            {"unlocked", window.unlockedNames()}};
+  });
+  // The rewards on their way to the HUD and the last ones that landed, oldest first.
+  dump.AddSection("feedback", [](const engine::Scene& s) -> nlohmann::json {
+    const auto& found = s.ComponentsOfType<RewardFeedback>();
+    if (found.empty()) return nullptr;
+    const RewardFeedback& feedback = *found.front();
+    const auto entry = [](const RewardFlight& f) {
+      return nlohmann::json{{"kind", KindName(f.kind)}, {"amount", f.amount}};
+    };
+    nlohmann::json flying = nlohmann::json::array();
+    for (const auto& f : feedback.queue().inAir()) flying.push_back(entry(f.flight));
+    nlohmann::json waiting = nlohmann::json::array();
+    for (const auto& f : feedback.queue().waiting()) waiting.push_back(entry(f));
+    nlohmann::json landed = nlohmann::json::array();
+    for (const auto& f : feedback.landed()) landed.push_back(entry(f));
+    return {{"flying", flying},
+            {"waiting", waiting},
+            {"landed", landed},
+            {"active", feedback.enabled()}};
   });
 }
 

@@ -2,8 +2,10 @@
 
 #include "engine/assets/ContentTypes.hpp"
 #include "game/progression/DebugExpButton.hpp"
+#include "game/progression/LevelUpWindow.hpp"
 #include "game/progression/NotificationActivate.hpp"
 #include "game/progression/PlayerStats.hpp"
+#include "game/progression/RewardFeedback.hpp"
 #include "game/progression/UIManager.hpp"
 
 namespace farm {
@@ -13,6 +15,8 @@ void RegisterProgressionTypes(engine::ContentTypes& types) {
   types.RegisterComponent<UIManager>();
   types.RegisterComponent<NotificationActivate>();
   types.RegisterComponent<DebugExpButton>();
+  types.RegisterComponent<RewardFeedback>();
+  types.RegisterComponent<LevelUpWindow>();
 }
 
 }  // namespace farm

@@ -4,6 +4,9 @@
 #include "game/ui/CommonAnimator.hpp"
 #include "game/ui/CommonLerp.hpp"
 #include "game/ui/DownButtonsPanel.hpp"
+#include "game/ui/FirstStartGuide.hpp"
+#include "game/ui/GameSounds.hpp"
+#include "game/ui/SettingsWindow.hpp"
 
 namespace farm {
 
@@ -11,6 +14,9 @@ void RegisterWindowTypes(engine::ContentTypes& types) {
   types.RegisterComponent<CommonAnimator>();
   types.RegisterComponent<CommonLerp>();
   types.RegisterComponent<DownButtonsPanel>();
+  types.RegisterComponent<FirstStartGuide>();
+  types.RegisterComponent<GameSounds>();
+  types.RegisterComponent<SettingsWindow>();
 }
 
 }  // namespace farm

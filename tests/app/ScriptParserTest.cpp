@@ -18,10 +18,10 @@ TEST(ScriptParser, EveryStepKind) {
     {"do": "move", "to": [3, 4]}, {"do": "release"},
     {"do": "hold", "target": "Carrot", "seconds": 1},
     {"do": "screenshot", "file": "shop.png"}, {"do": "dump", "file": "state.json"},
-    {"do": "pause"}, {"do": "quit"}]})");
+    {"do": "pause"}, {"do": "quit"}, {"do": "wait", "until": "saved", "seconds": 30}]})");
   ASSERT_EQ(parsed.error, "");
   const auto& s = parsed.script.steps;
-  ASSERT_EQ(s.size(), 13u);
+  ASSERT_EQ(s.size(), 14u);
   EXPECT_EQ(s[0].kind, Kind::Wait);
   EXPECT_EQ(s[0].frames, 5);
   EXPECT_EQ(s[1].seconds, 1.5);
@@ -43,6 +43,10 @@ TEST(ScriptParser, EveryStepKind) {
   EXPECT_EQ(s[10].kind, Kind::Dump);
   EXPECT_EQ(s[11].kind, Kind::Pause);
   EXPECT_EQ(s[12].kind, Kind::Quit);
+  EXPECT_EQ(s[13].kind, Kind::Wait);
+  EXPECT_TRUE(s[13].until_saved);
+  EXPECT_FALSE(s[13].until_loaded);
+  EXPECT_EQ(s[13].seconds, 30.0);
   EXPECT_EQ(s[12].index, 13);
   EXPECT_EQ(Describe(s[3]), "step 4 (tap)");
 }
@@ -98,7 +102,9 @@ TEST(ScriptParser, BadScriptsSayWhatAndWhere) {
       {R"({"steps": [{"do": "wait", "seconds": "1"}]})",
        "step 1 (wait): \"seconds\" must be a number of game seconds >= 0"},
       {R"({"steps": [{"do": "wait", "until": "ready", "seconds": 5}]})",
-       "step 1 (wait): \"until\" must be \"loaded\""},
+       "step 1 (wait): \"until\" must be \"loaded\" or \"saved\""},
+      {R"({"steps": [{"do": "wait", "until": "saved", "frames": 5}]})",
+       "step 1 (wait): \"until\" takes the longest wait in \"seconds\""},
       {R"({"steps": [{"do": "wait", "until": "loaded"}]})",
        "step 1 (wait): \"until\" takes the longest wait in \"seconds\""},
       {R"({"steps": [{"do": "wait", "until": "loaded", "frames": 5}]})",

@@ -132,7 +132,9 @@ TEST_F(BigFarm, EveryStartRebuildsTheWholeFarmBehindTheLoadingScreen) {
     EXPECT_EQ(Occurrences(run.failure(), "Loading: skipped"), start == 0 ? kTasks - 3 : 0);
     EXPECT_TRUE(IsPng(run.Bytes("loaded.png")));
     const nlohmann::json paused = run.Dump("paused.json")["persistence"];
+    EXPECT_EQ(paused["uploading"], false) << "the pause's save has its answer";
     EXPECT_EQ(paused["saveWaiting"], false) << "the pause's save reached the service";
+    EXPECT_GE(paused["uploads"], 1u);
     EXPECT_EQ(paused["error"], false);
   }
   // The same cells and tasks from one start to the next.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/play/PlayChecks.hpp"
 #include "tests/play/PlayRun.hpp"
 #include "tests/play/Screenshot.hpp"
 
@@ -29,12 +30,13 @@ int Brightness(Rgb c) {
   return (c.r + c.g + c.b) / 3;
 }
 
-// One run serves the suite's tests.
+// One run serves the suite's tests. The numbers are read the frames after they change, so the
+// rewards land at once instead of flying to them first.
 class HudRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     run = std::make_unique<PlayRun>("tests/play/data/hud_farm.json",
-                                    "tests/play/scripts/level_up.json");
+                                    "tests/play/scripts/level_up.json", "", kSkipAnimations);
   }
   static void TearDownTestSuite() { run.reset(); }
   Screenshot Shot(const std::string& file) const {
@@ -105,10 +107,12 @@ TEST_F(HudRun, ALevelUpShowsItsNoticeForAboutSixSeconds) {
 
 // On the game's own scene, with no developer control: a chicken bought in the shop pays its
 // experience for being placed and on every one-second hold, until the player reaches level 2.
+// (Its rewards land at once, as above.)
 class LevelUpOnTheGameScene : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    run = std::make_unique<PlayRun>("", "tests/play/scripts/farm_level_up.json");
+    run =
+        std::make_unique<PlayRun>("", "tests/play/scripts/farm_level_up.json", "", kSkipAnimations);
   }
   static void TearDownTestSuite() { run.reset(); }
   Screenshot Shot(const std::string& file) const {
@@ -158,6 +162,35 @@ TEST_F(LevelUpOnTheGameScene, TheHudCountsUpToTheLevelAndItsNoticeComesAndGoes) 
   EXPECT_GT(Brightness(before_shot.At(x, y)), 100);
   EXPECT_LT(Brightness(shown.At(x, y)), 80);
   EXPECT_GT(Brightness(gone.At(x, y)), 100);
+}
+
+// Beside the notice, the level's window: the new level, what it paid, what it opened in the
+// shop; it stays until the player taps, and the tap closes it.
+TEST_F(LevelUpOnTheGameScene, ItsWindowShowsWhatTheLevelPaidAndUnlockedUntilATap) {
+  ASSERT_TRUE(run->ok()) << run->failure();
+  EXPECT_EQ(run->Dump("04_before_level_up.json")["levelUp"]["open"], false);
+  const nlohmann::json up = run->Dump("05_level_up.json");
+  EXPECT_EQ(up["levelUp"]["open"], true);
+  EXPECT_EQ(up["levelUp"]["level"], 2);
+  EXPECT_EQ(up["levelUp"]["money"], 600);
+  EXPECT_EQ(up["levelUp"]["crystals"], 2);
+  // The shop's level-2 entries, in the shop's order.
+  EXPECT_EQ(up["levelUp"]["unlocked"],
+            (nlohmann::json{"Морковь", "Мельница", "Курятник", "Клумба", "Яблоня"}));
+  const std::string box = "LevelUpCanvas/LevelUpWindow/Panel/Box/";
+  EXPECT_EQ(TextIn(up, box + "Star/LevelT"), "2");
+  EXPECT_EQ(TextIn(up, box + "Rewards/MoneyT"), "+600");
+  EXPECT_EQ(TextIn(up, box + "Rewards/CrystalsT"), "+2");
+  // The hold's collect, then (in the same frame, either way round) the fanfare and the window.
+  const std::vector<std::string> played = Strings(up["audio"]["played"]);
+  EXPECT_TRUE(InOrder(played, {"collect", "level_up"}));
+  EXPECT_TRUE(InOrder(played, {"collect", "window_open"}));
+
+  EXPECT_EQ(run->Dump("07_notice_gone.json")["levelUp"]["open"], true) << "no time closes it";
+  const nlohmann::json closed = run->Dump("08_window_closed.json");
+  EXPECT_EQ(closed["levelUp"]["open"], false);
+  EXPECT_EQ(WidgetIn(closed, "LevelUpCanvas/LevelUpWindow/Panel"), nullptr);
+  EXPECT_EQ(closed["player"], up["player"]) << "the tap that closed it did nothing else";
 }
 
 }  // namespace

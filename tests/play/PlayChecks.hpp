@@ -11,6 +11,36 @@
 
 namespace farm::play {
 
+// The dump's entry of the active widget with this path, or a null value.
+inline nlohmann::json WidgetIn(const nlohmann::json& dump, const std::string& path) {
+  for (const auto& w : dump["widgets"]) {
+    if (w["path"] == path) return w;
+  }
+  return nullptr;
+}
+
+// The text of that widget, or a note that there is none.
+inline std::string TextIn(const nlohmann::json& dump, const std::string& path) {
+  const nlohmann::json w = WidgetIn(dump, path);
+  return w.is_object() ? w.value("text", "") : "<no widget " + path + ">";
+}
+
+// The names in a dump's list of texts (the sounds played, ...).
+inline std::vector<std::string> Strings(const nlohmann::json& list) {
+  std::vector<std::string> out;
+  for (const auto& s : list) out.push_back(s.get<std::string>());
+  return out;
+}
+
+// Whether `want` appears in `seen` in order, other entries between them allowed.
+inline bool InOrder(const std::vector<std::string>& seen, const std::vector<std::string>& want) {
+  std::size_t next = 0;
+  for (const std::string& s : seen) {
+    if (next < want.size() && s == want[next]) ++next;
+  }
+  return next == want.size();
+}
+
 // `value` is an array of numbers within 0.001 of `expected`.
 inline ::testing::AssertionResult Near(const nlohmann::json& value,
                                        std::initializer_list<double> expected) {

@@ -61,6 +61,10 @@ class PlayRun {
   std::map<std::string, nlohmann::json> dumps_;
 };
 
+// The option of a run whose checks read the HUD the frame after a payment: the rewards land at
+// once instead of flying to their counters first.
+inline const std::string kSkipAnimations = "--skip-animations";
+
 // The run of `script` on `scene` with `options`, played the first time a case of this program
 // asks for it and kept until the program ends; its data folder is its own.
 PlayRun& SharedRun(const std::string& scene, const std::string& script,

@@ -51,7 +51,9 @@ class ShopRun : public ::testing::Test {
 class ShopCropRoad : public ShopRun {
  protected:
   static void SetUpTestSuite() {
-    run = std::make_unique<PlayRun>("", "tests/play/scripts/shop_crop_road.json");
+    // The HUD's numbers are checked right after each payment: rewards land at once.
+    run = std::make_unique<PlayRun>("", "tests/play/scripts/shop_crop_road.json", "",
+                                    kSkipAnimations);
   }
   static void TearDownTestSuite() { run.reset(); }
   static inline std::unique_ptr<PlayRun> run;

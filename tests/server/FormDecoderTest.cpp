@@ -2,10 +2,13 @@
 // number of fields, and the same result as a plain byte-by-byte reading on arbitrary input.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
+#include "server/FormBlocks.hpp"
 #include "server/FormDecoder.hpp"
 
 namespace storage::testing {
@@ -75,37 +78,83 @@ std::optional<std::string> DecodeByteByByte(const std::string& text) {
   return out;
 }
 
+// Plain runs of any length (long ones, and a save's few bytes between escapes), with plus
+// signs, escapes (some broken) and bytes of every value between them, so that escapes and
+// their digits fall on every place of a block of bytes decoded at once. Without '&' and '=',
+// so that the whole value is one field's.
+std::string ArbitraryValue(std::mt19937& random, bool dense) {
+  const std::string pieces[] = {"+",  "%", "%4", "%41", "%e9", "%ZZ",
+                                "%%", "x", "&",  "=",   "%3C", "%2b"};
+  std::string value;
+  const int parts = static_cast<int>(random() % (dense ? 60 : 12));
+  for (int i = 0; i < parts; ++i) {
+    switch (random() % 3) {
+      case 0:
+        value += std::string(random() % (dense ? 6 : 300), static_cast<char>('a' + random() % 26));
+        break;
+      case 1:
+        value += pieces[random() % std::size(pieces)];
+        break;
+      default:
+        value += static_cast<char>(1 + random() % 255);
+    }
+  }
+  std::string plain;
+  for (const char c : value) {
+    if (c != '&' && c != '=') plain += c;
+  }
+  return plain;
+}
+
 TEST(FormDecoder, MatchesAByteByByteReadingOnArbitraryValues) {
-  // Mostly plain runs of any length, with plus signs, escapes (some broken) and bytes of
-  // every value between them.
   std::mt19937 random(20261224);
-  const std::string pieces[] = {"+", "%", "%4", "%41", "%e9", "%ZZ", "%%", "x", "&", "="};
-  for (int round = 0; round < 2000; ++round) {
-    std::string value;
-    const int parts = static_cast<int>(random() % 12);
-    for (int i = 0; i < parts; ++i) {
-      switch (random() % 3) {
-        case 0:
-          value += std::string(random() % 300, static_cast<char>('a' + random() % 26));
-          break;
-        case 1:
-          value += pieces[random() % std::size(pieces)];
-          break;
-        default:
-          value += static_cast<char>(1 + random() % 255);
-      }
-    }
-    // The value alone, so that '&' and '=' inside it are data of the reference's reading.
-    std::string plain;
-    for (const char c : value) {
-      if (c != '&' && c != '=') plain += c;
-    }
+  for (int round = 0; round < 4000; ++round) {
+    const std::string plain = ArbitraryValue(random, round % 2 == 1);
     const std::optional<std::string> expected = DecodeByteByByte(plain);
     const std::optional<Form> form = DecodeForm("data=" + plain);
     ASSERT_EQ(form.has_value(), expected.has_value()) << plain;
     if (expected) {
       ASSERT_EQ(form->at("data"), *expected) << plain;
     }
+  }
+}
+
+// Each width of block on its own (the decoder takes the widest the processor has): what the
+// blocks decode and the byte-by-byte reading of what they leave make the whole value's
+// reading, and a broken escape among the blocks is found.
+TEST(FormDecoder, EveryWidthOfBlockMatchesAByteByByteReading) {
+  const bool ssse3 = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+  const bool avx2 = ssse3 && __builtin_cpu_supports("avx2");
+  for (const auto& [width, present] :
+       {std::pair{BlockWidth::Narrow, ssse3}, std::pair{BlockWidth::Wide, avx2}}) {
+    if (!present) {
+      std::printf("this processor decodes no blocks of %d bytes\n",
+                  width == BlockWidth::Wide ? 32 : 16);
+      continue;
+    }
+    std::mt19937 random(20261226);
+    int decoded = 0;
+    for (int round = 0; round < 4000; ++round) {
+      const std::string plain = ArbitraryValue(random, round % 2 == 1);
+      const std::optional<std::string> expected = DecodeByteByByte(plain);
+      std::string out(plain.size(), '\0');
+      const auto* begin = reinterpret_cast<const unsigned char*>(plain.data());
+      const BlockProgress blocks = DecodeBlocks(begin, begin + plain.size(), out.data(), width);
+      const auto taken = static_cast<std::size_t>(blocks.at - begin);
+      ASSERT_LE(taken, plain.size()) << plain;
+      if (blocks.malformed) {
+        EXPECT_FALSE(expected) << "a broken escape the blocks saw: " << plain;
+        continue;
+      }
+      decoded += taken > 0;
+      out.resize(static_cast<std::size_t>(blocks.written - out.data()));
+      const std::optional<std::string> rest = DecodeByteByByte(plain.substr(taken));
+      ASSERT_EQ(rest.has_value(), expected.has_value()) << plain;
+      if (expected) {
+        ASSERT_EQ(out + *rest, *expected) << plain;
+      }
+    }
+    EXPECT_GT(decoded, 1000) << "most values are long enough for blocks";
   }
 }
 

@@ -160,6 +160,30 @@ TEST_F(SpriteDraw, ScaleResizesAndNegativeXScaleMirrorsAboutThePivot) {
   EXPECT_EQ(At(1.5f, 2), kBackground);
 }
 
+TEST_F(SpriteDraw, ADrawScaleStretchesThePictureAboutItsPivotAndNotTheObject) {
+  const auto texture = SplitTexture();
+  Sprite split("split", texture, {0, 0, 20, 10}, 10, {0, 0.5f});
+  SpriteRenderer& squashed = Place("squashed", nullptr, {1, 2, 0});
+  squashed.SetSprite(&split);
+  squashed.SetDrawScale({1.5f, 0.5f});
+  SpriteRenderer& mirrored = Place("mirrored", nullptr, {-1, -2, 0});
+  mirrored.SetSprite(&split);
+  mirrored.transform().SetLocalScale({-1, 1, 1});
+  mirrored.SetDrawScale({1.5f, 1});
+  Draw();
+  // Three units wide from its left edge, half a unit tall about its middle.
+  EXPECT_EQ(At(1.5f, 2), kRed);
+  EXPECT_EQ(At(3.5f, 2), kBlue);
+  EXPECT_EQ(At(3.9f, 2), kBlue);
+  EXPECT_EQ(At(4.2f, 2), kBackground);
+  EXPECT_EQ(At(2, 2.4f), kBackground);
+  // The mirror stays: the stretch reaches further left.
+  EXPECT_EQ(At(-1.5f, -2), kRed);
+  EXPECT_EQ(At(-3.9f, -2), kBlue);
+  EXPECT_EQ(mirrored.transform().localScale(), (Vec3{-1, 1, 1}));
+  EXPECT_EQ(squashed.transform().localScale(), (Vec3{1, 1, 1}));
+}
+
 TEST_F(SpriteDraw, TilesFromAnSvgPicture) {
   TextureResult tile = Texture::Load(DataPath("tile.svg"));
   ASSERT_TRUE(tile) << tile.status.error();

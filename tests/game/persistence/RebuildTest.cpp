@@ -156,6 +156,7 @@ TEST(Rebuild, BelongingsThisGameCantPlaceAreWrittenBackAsTheyWereRead) {
     EXPECT_EQ(game.stats().Level, 4);
 
     game.scene().SendPause(true);
+    game.UntilSaved();
     saved = StoredValue(service, token, "Data");
     // Kept cells after the live one and before the plot; kept objects after the live ones; each
     // once, in the order read.
@@ -275,7 +276,7 @@ TEST(Rebuild, ValuesTheGameCannotHoldAreSkippedAndTheDownloadIsKept) {
   EXPECT_EQ(game.save->buildables[0]->Position, (engine::Vec2{1, 1}));
 
   // The document as downloaded is kept before the first save writes the game without them.
-  game.transport->requests.clear();
+  game.transport->ClearRequests();
   game.scene().SendPause(true);
   ASSERT_EQ(game.transport->To("write_data").size(), 2u);
   EXPECT_EQ(game.transport->To("write_data")[0].form,

@@ -56,6 +56,7 @@ TEST_P(AFailedSave, ShowsAtOnceIsTriedEveryTenSecondsAndGoesOnceOneGetsThrough) 
   const std::string token = game.save->Token;
   c.fail(game, true);
   EventsManager::OnSaveGame();
+  game.UntilSaved();
   const std::size_t tries = game.transport->To("write_data").size();
   EXPECT_TRUE(game.save->saveWaiting());
   EXPECT_EQ(game.save->errorShown(), c.error_overlay);
@@ -65,6 +66,7 @@ TEST_P(AFailedSave, ShowsAtOnceIsTriedEveryTenSecondsAndGoesOnceOneGetsThrough) 
   game.RunSeconds(9.5);
   EXPECT_EQ(game.transport->To("write_data").size(), tries);
   game.RunSeconds(0.6);
+  game.UntilSaved();
   // Tried again, and still failing: the overlay stays.
   EXPECT_EQ(game.transport->To("write_data").size(), 2 * tries);
   EXPECT_TRUE(game.save->saveWaiting());
@@ -77,6 +79,7 @@ TEST_P(AFailedSave, ShowsAtOnceIsTriedEveryTenSecondsAndGoesOnceOneGetsThrough) 
   } else {
     game.RunSeconds(10.1);
   }
+  game.UntilSaved();
   EXPECT_FALSE(game.save->saveWaiting());
   EXPECT_FALSE(game.save->errorShown());
   EXPECT_FALSE(game.save->notConnectedShown());
@@ -84,6 +87,7 @@ TEST_P(AFailedSave, ShowsAtOnceIsTriedEveryTenSecondsAndGoesOnceOneGetsThrough) 
   // Nothing is tried again once a save got through.
   const std::size_t after = game.transport->To("write_data").size();
   game.RunSeconds(11);
+  game.UntilSaved();
   EXPECT_EQ(game.transport->To("write_data").size(), after);
 }
 
@@ -108,13 +112,16 @@ TEST(SaveDuringPlay, TheGameSavesHalfAMinuteAfterItsLastSaveWhenItsDocumentChang
   game.RunSeconds(29.5);
   EXPECT_EQ(writes(), 0u);
   game.RunSeconds(0.6);
+  game.UntilSaved();
   EXPECT_EQ(writes(), 1u);
   // Nothing changed: nothing is uploaded, however long the game runs.
   game.RunSeconds(65);
+  game.UntilSaved();
   EXPECT_EQ(writes(), 1u);
   // A change is saved at the next half-minute mark.
   game.stats().Money = 1234;
   game.RunSeconds(30);
+  game.UntilSaved();
   EXPECT_EQ(writes(), 2u);
   EXPECT_THAT(StoredValue(service, game.save->Token, "Data"), HasSubstr("Money=\"1234\""));
   // A pause saves at once and starts the half minute afresh.
@@ -124,8 +131,10 @@ TEST(SaveDuringPlay, TheGameSavesHalfAMinuteAfterItsLastSaveWhenItsDocumentChang
   EXPECT_EQ(writes(), 3u);
   game.stats().Money = 100;
   game.RunSeconds(25);
+  game.UntilSaved();
   EXPECT_EQ(writes(), 3u);
   game.RunSeconds(5.5);
+  game.UntilSaved();
   EXPECT_EQ(writes(), 4u);
   EXPECT_EQ(game.save->uploads(), 4u);
   EXPECT_EQ(game.save->savedDocument(), StoredValue(service, game.save->Token, "Data"));
@@ -153,7 +162,7 @@ TEST(SaveDuringPlay, AGameThatAnotherOneHoldsNeitherLoadsNorSavesAndARestartTake
     second.RunSeconds(40);
     second.scene().SendQuit();
     EXPECT_TRUE(second.save->otherGameOpen());
-    EXPECT_TRUE(second.transport->requests.empty());
+    EXPECT_TRUE(second.transport->Requests().empty());
     EXPECT_TRUE(loaded.empty()) << "the loading screen stays up";
     EXPECT_FALSE(second.save->saveWaiting());
   }

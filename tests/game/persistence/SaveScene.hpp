@@ -10,13 +10,16 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,8 @@ struct StorageRequest {
   engine::HttpClient::Form form;
 };
 
+// The save's upload posts from a worker of its own: what is recorded and planned is kept
+// under a lock.
 class RecordingTransport final : public StorageTransport {
  public:
   explicit RecordingTransport(std::string base,
@@ -97,41 +102,79 @@ class RecordingTransport final : public StorageTransport {
 
   // The next request to `path` gets `answer` instead of the service's.
   void Answer(const std::string& path, engine::HttpResult answer) {
+    std::lock_guard<std::mutex> lock(mutex_);
     planned_[path].push_back(std::move(answer));
   }
   // Every request to `path` gets `answer` until Forget.
   void AlwaysAnswer(const std::string& path, engine::HttpResult answer) {
+    std::lock_guard<std::mutex> lock(mutex_);
     always_.insert_or_assign(path, std::move(answer));
   }
-  void Forget(const std::string& path) { always_.erase(path); }
-
-  engine::HttpResult Post(std::string_view url, const engine::HttpClient::Form& form) override {
-    const std::string full(url);
-    const std::string path = full.substr(full.rfind('/') + 1);
-    requests.push_back({path, form});
-    if (auto it = planned_.find(path); it != planned_.end() && !it->second.empty()) {
-      engine::HttpResult answer = it->second.front();
-      it->second.pop_front();
-      return answer;
+  void Forget(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    always_.erase(path);
+  }
+  // Requests to `path` wait until Release before they go on (or get their planned answer).
+  void Hold(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_.insert(path);
+  }
+  void Release(const std::string& path) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      held_.erase(path);
     }
-    if (auto it = always_.find(path); it != always_.end()) return it->second;
-    return StorageTransport::Post(url, form);
+    released_.notify_all();
   }
 
+  engine::HttpResult Post(std::string_view url, const engine::HttpClient::Form& form,
+                          const engine::HttpClient::Sent& sent = {}) override {
+    const std::string full(url);
+    const std::string path = full.substr(full.rfind('/') + 1);
+    std::optional<engine::HttpResult> answer;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      requests_.push_back({path, form});
+      released_.wait(lock, [&] { return held_.count(path) == 0; });
+      if (auto it = planned_.find(path); it != planned_.end() && !it->second.empty()) {
+        answer = it->second.front();
+        it->second.pop_front();
+      } else if (auto found = always_.find(path); found != always_.end()) {
+        answer = found->second;
+      }
+    }
+    if (answer) {
+      if (sent) sent();
+      return *answer;
+    }
+    return StorageTransport::Post(url, form, sent);
+  }
+
+  void ClearRequests() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.clear();
+  }
+  // Every request so far, oldest first.
+  std::vector<StorageRequest> Requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+  }
   // The requests to `path`, oldest first.
   std::vector<StorageRequest> To(const std::string& path) const {
     std::vector<StorageRequest> found;
-    for (const StorageRequest& r : requests) {
+    for (const StorageRequest& r : Requests()) {
       if (r.path == path) found.push_back(r);
     }
     return found;
   }
 
-  std::vector<StorageRequest> requests;
-
  private:
+  mutable std::mutex mutex_;
+  std::condition_variable released_;
+  std::vector<StorageRequest> requests_;
   std::map<std::string, std::deque<engine::HttpResult>> planned_;
   std::map<std::string, engine::HttpResult> always_;
+  std::set<std::string> held_;
 };
 
 // A template and its record, owned by the test.
@@ -186,10 +229,18 @@ class SaveScene {
   }
   // Enough frames for `seconds` of game time to pass.
   void RunSeconds(double seconds) { Frames(static_cast<int>(seconds / PlotScene::kFrame) + 1); }
+  // The save's upload, and any that follows it, has its answer, taken at a frame as in play.
+  void UntilSaved() {
+    while (save->uploading()) {
+      save->WaitForAnswer();
+      Frame();
+    }
+  }
   // The start routine has run and whatever it started has finished.
   void Start() {
     RunSeconds(1.0);
     Frames(30);
+    UntilSaved();
   }
 
   std::filesystem::path preferencesFolder() const { return prefs->FilePath().parent_path(); }

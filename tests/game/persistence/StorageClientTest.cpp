@@ -39,13 +39,13 @@ TEST(StorageClient, AFirstStartGetsATokenAndTheNextStartBringsTheGameBack) {
     SaveScene game(service.address, prefs.path);
     EventRecorder loaded(EventsManager::GameLoadedHandler);
     game.RunSeconds(0.9);
-    EXPECT_TRUE(game.transport->requests.empty());
+    EXPECT_TRUE(game.transport->Requests().empty());
     // The frame of the start routine: the new player request and the game-loaded event.
-    while (game.transport->requests.empty()) game.Frame();
+    while (game.transport->Requests().empty()) game.Frame();
     EXPECT_EQ(loaded.count(), 1u);
-    ASSERT_EQ(game.transport->requests.size(), 1u);
-    EXPECT_EQ(game.transport->requests[0].path, "new_user");
-    EXPECT_TRUE(game.transport->requests[0].form.empty());
+    ASSERT_EQ(game.transport->Requests().size(), 1u);
+    EXPECT_EQ(game.transport->Requests()[0].path, "new_user");
+    EXPECT_TRUE(game.transport->Requests()[0].form.empty());
     EXPECT_FALSE(game.prefs->HasKey("Token"));
     game.Frame();
     token = game.prefs->GetString("Token");
@@ -61,6 +61,7 @@ TEST(StorageClient, AFirstStartGetsATokenAndTheNextStartBringsTheGameBack) {
     game.stats().Level = 2;
     game.scene().SendPause(true);
     game.scene().SendPause(false);
+    game.UntilSaved();
     const auto writes = game.transport->To("write_data");
     ASSERT_EQ(writes.size(), 1u);  // on pause, not on resume
     EXPECT_EQ(writes[0].form, (Form{{"token", token}, {"key", "Data"}, {"data", kSmallGame}}));
@@ -97,7 +98,7 @@ TEST(StorageClient, WithoutTheNetworkTheStartWaitsAndGoesOnWithinASecondOfItsRet
   engine::Network::SetOverride(false);
   game.RunSeconds(4);
   EXPECT_TRUE(game.save->notConnectedShown());
-  EXPECT_TRUE(game.transport->requests.empty());
+  EXPECT_TRUE(game.transport->Requests().empty());
   EXPECT_TRUE(loaded.empty());
   engine::Network::SetOverride(true);
   game.RunSeconds(1.05);
@@ -163,6 +164,7 @@ TEST(StorageClient, NothingSavedYetOrTheReadyMarkStartsAFreshGame) {
     EXPECT_EQ(loaded.count(), 1u) << '"' << stored << '"';
     EXPECT_TRUE(game.save->buildables.empty());
     EventsManager::OnSaveGame();
+    game.UntilSaved();
     EXPECT_EQ(game.transport->To("write_data").size(), 1u) << '"' << stored << '"';
   }
 }
@@ -269,6 +271,7 @@ TEST(StorageClient, AFailedNewKeyStillStoresTheTokenAndTheFirstSaveMakesTheKey) 
   EXPECT_TRUE(game.save->errorShown());
   EXPECT_THAT(log.Lines(), ElementsAre("False", "ERROR"));
   EventsManager::OnSaveGame();
+  game.UntilSaved();
   ASSERT_EQ(game.transport->To("new_key").size(), 2u);
   EXPECT_EQ(game.transport->To("write_data").size(), 1u);
   EXPECT_THAT(StoredValue(service, game.save->Token, "Data"), HasSubstr("<PlayerStats"));
@@ -284,7 +287,7 @@ TEST(StorageClient, SavesWaitForTheTokenAndTheLoadedGameThenOneFollows) {
     game.Frames(5);
     game.scene().SendPause(true);
     game.scene().SendPause(true);
-    EXPECT_TRUE(game.transport->requests.empty());
+    EXPECT_TRUE(game.transport->Requests().empty());
     EXPECT_TRUE(game.save->saveWaiting());
     game.Start();
     const auto writes = game.transport->To("write_data");
@@ -293,10 +296,11 @@ TEST(StorageClient, SavesWaitForTheTokenAndTheLoadedGameThenOneFollows) {
   }
   // A first start paused between the game-loaded event and the token.
   SaveScene game(service.address);
-  while (game.transport->requests.empty()) game.Frame();
+  while (game.transport->Requests().empty()) game.Frame();
   game.scene().SendPause(true);
   EXPECT_TRUE(game.transport->To("write_data").empty());
   game.Frame();
+  game.UntilSaved();
   EXPECT_EQ(game.transport->To("write_data").size(), 1u);
   EXPECT_FALSE(game.save->saveWaiting());
 }

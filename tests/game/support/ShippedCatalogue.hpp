@@ -8,6 +8,7 @@
 
 #include "engine/assets/Catalogue.hpp"
 #include "engine/assets/CatalogueLoader.hpp"
+#include "engine/audio/Sound.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
 #include "engine/render/DrawingAssets.hpp"
 #include "engine/ui/InterfaceTypes.hpp"
@@ -21,6 +22,7 @@ class ShippedCatalogueTest : public ::testing::Test {
     engine::ContentTypes types;
     engine::RegisterPhysicsTypes(types);
     engine::RegisterDrawingContent(types);
+    engine::RegisterAudioContent(types);
     engine::RegisterInterfaceTypes(types);
     RegisterGameTypes(types);
     const engine::LoadResult loaded = engine::LoadCatalogue(
