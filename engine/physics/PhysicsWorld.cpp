@@ -75,6 +75,8 @@ struct PhysicsWorld::State {
   // be gone by the time the world looks.
   std::unordered_map<const SceneObject*, std::weak_ptr<Lifetime>> changed;
   std::vector<Pair> pairs;  // the pairs reported at the last step
+  // No proxy has changed since the last step: with no pair then, there is none now either.
+  bool settled = false;
 
   // Broad-phase callback state (b2DynamicTree::Query calls QueryCallback).
   Proxy* querying = nullptr;
@@ -100,6 +102,7 @@ struct PhysicsWorld::State {
   }
 
   void Forget(Proxy& proxy) {
+    settled = false;
     queriers.erase(&proxy);
     if (proxy.id != b2_nullNode) tree.DestroyProxy(proxy.id);
     proxy.id = b2_nullNode;
@@ -147,6 +150,7 @@ struct PhysicsWorld::State {
   // Looks again at what changed since the last step or query.
   void Sync() {
     if (changed.empty()) return;
+    settled = false;
     const auto work = std::move(changed);
     changed.clear();
     for (const auto& [object, life] : work) {
@@ -204,6 +208,9 @@ std::size_t PhysicsWorld::liveColliders() const {
 void PhysicsWorld::PhysicsStep(Scene& /*scene*/) {
   State& s = *state_;
   s.Sync();
+  // A still farm (nothing dragged, nothing moved) has no pair and nothing to look again at.
+  if (s.settled && s.pairs.empty()) return;
+  s.settled = true;
 
   s.candidates.clear();
   for (State::Proxy* proxy : s.queriers) {

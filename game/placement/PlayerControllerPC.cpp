@@ -68,7 +68,7 @@ void PlayerControllerPC::OnFrame() {
   const engine::Pointer* input = pointer();
   if (input == nullptr || !cam_) return;
   // The screen may have turned or the plot grown since the last frame.
-  ApplyZoom();
+  if (ZoomInputsChanged()) ApplyZoom();
 
   bool armed_now = false;
   if (input->WentDown()) {
@@ -212,6 +212,35 @@ void PlayerControllerPC::ApplyZoom() {
   minPosY = bounds.minY;
   maxPosY = bounds.maxY;
   ClampTarget();
+  zoom_applied_ = true;
+  applied_ = CurrentZoomInputs();
+  applied_points_ = plot->points;
+}
+
+PlayerControllerPC::ZoomInputs PlayerControllerPC::CurrentZoomInputs() const {
+  const engine::Collider& outline = *plot;
+  const engine::Canvas* canvas = interfaceCanvas.get();
+  return {zoom_,
+          cam_->screenSize(),
+          canvas != nullptr ? canvas->scaleFactor() : 1.0f,
+          keepClearTop,
+          keepClearBottom,
+          keepClearSide,
+          tileSize,
+          outline.transform().position(),
+          outline.transform().lossyScale(),
+          outline.offset,
+          outline.size,
+          cam_->orthographicSize,
+          minPosX,
+          maxPosX,
+          minPosY,
+          maxPosY};
+}
+
+bool PlayerControllerPC::ZoomInputsChanged() const {
+  if (!plot || !cam_) return false;
+  return !zoom_applied_ || !(CurrentZoomInputs() == applied_) || plot->points != applied_points_;
 }
 
 void PlayerControllerPC::ClampTarget() {

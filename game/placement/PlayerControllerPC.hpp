@@ -5,6 +5,8 @@
 // finger never pans. The zoom is kept in the preferences under "CameraZoom".
 #pragma once
 
+#include <vector>
+
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Component.hpp"
@@ -109,6 +111,29 @@ class PlayerControllerPC : public engine::ComponentOf<PlayerControllerPC> {
   FitView WholePlotView() const;
   // Sets the camera's size for the zoom and the pan rectangle for that size.
   void ApplyZoom();
+  // What ApplyZoom works from (the plot's outline and place, the screen, the interface's scale
+  // and bands) and what it set: while all of it stays, applying the zoom again changes nothing.
+  struct ZoomInputs {
+    float zoom = 0;
+    engine::Vec2 screen{};
+    float canvasScale = 0;
+    float keepClearTop = 0;
+    float keepClearBottom = 0;
+    float keepClearSide = 0;
+    engine::Vec2 tileSize{};
+    engine::Vec3 plotAt{};
+    engine::Vec3 plotScale{};
+    engine::Vec2 plotOffset{};
+    engine::Vec2 plotSize{};
+    float orthographicSize = 0;
+    float minPosX = 0;
+    float maxPosX = 0;
+    float minPosY = 0;
+    float maxPosY = 0;
+    friend bool operator==(const ZoomInputs&, const ZoomInputs&) = default;
+  };
+  ZoomInputs CurrentZoomInputs() const;
+  bool ZoomInputsChanged() const;
   void ClampTarget();
   // Two fingers: starts, follows or ends a pinch; true while one runs.
   bool Pinch(const engine::Pointer& input);
@@ -126,6 +151,10 @@ class PlayerControllerPC : public engine::ComponentOf<PlayerControllerPC> {
   bool can_control_ = true;
   bool DoMove = false;
   float zoom_ = 1;
+  // What the zoom was last applied from (none before the first time).
+  bool zoom_applied_ = false;
+  ZoomInputs applied_{};
+  std::vector<engine::Vec2> applied_points_;
   // A pinch runs: the fingers' distance and the zoom when it began.
   bool pinching_ = false;
   float pinch_distance_ = 0;

@@ -183,5 +183,63 @@ TEST(OverlapReports, SwitchedOffComponentsAreToldAndTheScaleCounts) {
   EXPECT_EQ(t.Frame(), (Log{"2 end Cell<-M", "2 end M<-Cell"}));
 }
 
+// A world with no pair skips its step while nothing changes; every way a pair can begin
+// still begins it in the frame after the change.
+TEST(OverlapReports, AStillWorldWithNoPairSeesEveryChange) {
+  struct Case {
+    const char* what;
+    // Sets the mover up apart from the cell (or unable to pair with it) ...
+    std::function<void(SceneObject& mover)> apart;
+    // ... and then lets it pair.
+    std::function<void(SceneObject& mover, PhysicsTestScene& t)> pair;
+  };
+  const Case cases[] = {
+      {"moved onto the cell",
+       [](SceneObject& m) {
+         m.transform().SetPosition({5, 5, -1});
+       },
+       [](SceneObject& m, PhysicsTestScene&) {
+         m.transform().SetPosition({0, 0, -1});
+       }},
+      {"collider switched on",
+       [](SceneObject& m) { m.GetComponent<Collider>()->SetEnabled(false); },
+       [](SceneObject& m, PhysicsTestScene&) { m.GetComponent<Collider>()->SetEnabled(true); }},
+      {"made a trigger", [](SceneObject& m) { m.GetComponent<Collider>()->SetTrigger(false); },
+       [](SceneObject& m, PhysicsTestScene&) { m.GetComponent<Collider>()->SetTrigger(true); }},
+      {"given a body", [](SceneObject& m) { m.RemoveComponent(*m.GetComponent<Body2D>()); },
+       [](SceneObject& m, PhysicsTestScene&) { m.AddComponent<Body2D>(); }},
+      {"object activated", [](SceneObject& m) { m.SetActive(false); },
+       [](SceneObject& m, PhysicsTestScene&) { m.SetActive(true); }},
+      {"shape grown",
+       [](SceneObject& m) {
+         m.transform().SetPosition({1.3f, 0, -1});
+         m.GetComponent<Collider>()->size = {0.2f, 0.2f};
+         m.GetComponent<Collider>()->ReportChanged();
+       },
+       [](SceneObject& m, PhysicsTestScene&) {
+         m.GetComponent<Collider>()->size = {1, 0.2f};
+         m.GetComponent<Collider>()->ReportChanged();
+       }},
+      {"another mover comes",
+       [](SceneObject& m) {
+         m.transform().SetPosition({5, 5, -1});
+       },
+       [](SceneObject&, PhysicsTestScene& t) {
+         t.Box("N", {0, 0, -1}, {0.4f, 0.2f}, true, true);
+       }},
+  };
+  for (const Case& c : cases) {
+    PhysicsTestScene t;
+    t.Tile("Cell", {0, 0, 0});
+    SceneObject& mover = t.Box("M", {0, 0, -1}, {0.4f, 0.2f}, true, true);
+    c.apart(mover);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(t.Frame().empty()) << c.what;
+    c.pair(mover, t);
+    const Log log = t.Frame();
+    EXPECT_EQ(Count(log, "stay Cell<-"), 1) << c.what;
+    EXPECT_EQ(log.size(), 2u) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace engine

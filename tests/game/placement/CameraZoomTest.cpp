@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 
 #include "engine/platform/Preferences.hpp"
@@ -81,8 +82,10 @@ TEST(CameraView, PanBoundsKeepHalfOfThePlotOnScreenOrTheViewOverThePlot) {
 // preferences file in a folder of its own.
 class Zoom : public ::testing::Test {
  protected:
-  std::unique_ptr<PlotScene> Start(engine::Vec2 screen = {1280, 720}) {
-    auto plot = std::make_unique<PlotScene>([this, screen](PlotScene& p) {
+  using Change = std::function<void(PlotScene&)>;
+  // `change` (when given) is made before the first frame.
+  std::unique_ptr<PlotScene> Start(engine::Vec2 screen = {1280, 720}, const Change& change = {}) {
+    auto plot = std::make_unique<PlotScene>([this, screen, &change](PlotScene& p) {
       p.scene.AddService(std::make_unique<engine::Preferences>(temp_.Path()));
       engine::SceneObject& terrain = p.scene.CreateObject("Terrain");
       auto& outline = terrain.AddComponent<engine::Collider>();
@@ -90,6 +93,7 @@ class Zoom : public ::testing::Test {
       outline.points = kDiamond;
       p.controller->plot = &outline;
       p.camera->SetScreenSize(screen);
+      if (change) change(p);
     });
     return plot;
   }
@@ -217,6 +221,56 @@ TEST_F(Zoom, TheZoomIsKeptAcrossStartsUntilItIsReset) {
   EXPECT_EQ(KeptZoom(), 1000);
   EXPECT_NEAR(again->CameraPosition().x, 0, 1e-4f);
   EXPECT_NEAR(again->CameraPosition().y, 4.5f, 1e-4f);
+}
+
+// The zoom is applied again only when what it is worked out from changes: after each such
+// change in play the view is the one a game started with it would have.
+TEST_F(Zoom, TheViewFollowsEveryChangeItDependsOn) {
+  const auto outline = [](PlotScene& p) -> engine::Collider& { return *p.controller->plot; };
+  struct Case {
+    const char* what;
+    Change change;
+    // The change a game starts with too (the camera's own size is the zoom's to set).
+    bool at_start = true;
+  };
+  const Case cases[] = {
+      {"screen turned upright",
+       [](PlotScene& p) {
+         p.camera->SetScreenSize({720, 1280});
+       }},
+      {"plot grown",
+       [&](PlotScene& p) {
+         outline(p).transform().SetLocalScale({1.5f, 1.5f, 1});
+       }},
+      {"plot moved",
+       [&](PlotScene& p) {
+         outline(p).transform().SetPosition({3, 2, 0});
+       }},
+      {"outline edited",
+       [&](PlotScene& p) {
+         for (engine::Vec2& corner : outline(p).points) corner = {corner.x * 2, corner.y};
+       }},
+      {"band above widened", [](PlotScene& p) { p.controller->keepClearTop = 200; }},
+      {"camera's size set elsewhere", [](PlotScene& p) { p.camera->orthographicSize = 2; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto expected = Start({1280, 720}, c.at_start ? c.change : Change{});
+    const float size = expected->camera->orthographicSize;
+    const PlotBox bounds = expected->controller->panBounds();
+    expected.reset();
+
+    auto plot = Start();
+    plot->Frames(3);
+    c.change(*plot);
+    plot->Frame();
+    EXPECT_FLOAT_EQ(plot->camera->orthographicSize, size);
+    const PlotBox now = plot->controller->panBounds();
+    EXPECT_FLOAT_EQ(now.minX, bounds.minX);
+    EXPECT_FLOAT_EQ(now.maxX, bounds.maxX);
+    EXPECT_FLOAT_EQ(now.minY, bounds.minY);
+    EXPECT_FLOAT_EQ(now.maxY, bounds.maxY);
+  }
 }
 
 }  // namespace
