@@ -430,9 +430,7 @@ bool KeepsRingShut(const Window* window, const CirclePanel* ring) {
 // last such window has closed, so nothing is pressed through a window.
 void CirclePanel::OnOpenWindow(Window* window) {
   if (!KeepsRingShut(window, this)) return;
-  std::erase_if(blocking_,
-                [window](const engine::Ref<Window>& w) { return !w || w.get() == window; });
-  blocking_.emplace_back(window);
+  blocking_.Opened(*window);
   BlockByWindow = true;
   if (isOpen) {
     Collecting = false;
@@ -442,8 +440,7 @@ void CirclePanel::OnOpenWindow(Window* window) {
 
 void CirclePanel::OnCloseWindow(Window* window) {
   if (!KeepsRingShut(window, this)) return;
-  std::erase_if(blocking_,
-                [window](const engine::Ref<Window>& w) { return !w || w.get() == window; });
+  blocking_.Closed(window);
   BlockByWindow = !blocking_.empty();
 }
 

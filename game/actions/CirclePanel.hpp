@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/routine/Routine.hpp"
 #include "engine/scene/Ref.hpp"
@@ -15,6 +14,7 @@
 #include "game/actions/DeleteDialog.hpp"
 #include "game/core/EventSubscriptions.hpp"
 #include "game/farm/Buildable.hpp"
+#include "game/ui/OpenWindows.hpp"
 #include "game/ui/Window.hpp"
 
 namespace farm {
@@ -140,7 +140,7 @@ class CirclePanel : public engine::ComponentOf<CirclePanel, Window> {
   std::int64_t taken_frame_ = -1;
   // The windows open now that keep the ring shut (every window but the ring itself and the
   // bottom buttons' panel).
-  std::vector<engine::Ref<Window>> blocking_;
+  OpenWindows blocking_;
   EventSubscriptions events_;
 };
 

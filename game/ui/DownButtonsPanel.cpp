@@ -48,16 +48,16 @@ bool DownButtonsPanel::FoldsFor(const Window* window) const {
 
 void DownButtonsPanel::OnOpenWindow(Window* window) {
   if (!FoldsFor(window)) return;
-  std::erase_if(over_, [window](const engine::Ref<Window>& w) { return !w || w.get() == window; });
+  over_.Closed(window);
   if (over_.empty()) reopen_ = Opened();
-  over_.emplace_back(window);
+  over_.Opened(*window);
   Close();
   HideOverWindows();
 }
 
 void DownButtonsPanel::OnCloseWindow(Window* window) {
   if (!FoldsFor(window)) return;
-  std::erase_if(over_, [window](const engine::Ref<Window>& w) { return !w || w.get() == window; });
+  over_.Closed(window);
   if (!over_.empty()) return;
   if (reopen_) {
     reopen_ = false;

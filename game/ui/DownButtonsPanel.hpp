@@ -4,12 +4,11 @@
 // the last of them has closed.
 #pragma once
 
-#include <vector>
-
 #include "engine/scene/Ref.hpp"
 #include "engine/ui/Animator.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/core/EventSubscriptions.hpp"
+#include "game/ui/OpenWindows.hpp"
 #include "game/ui/Window.hpp"
 
 namespace farm {
@@ -54,7 +53,7 @@ class DownButtonsPanel : public engine::ComponentOf<DownButtonsPanel, Window> {
   bool FoldsFor(const Window* window) const;
 
   // The windows over the farm open now.
-  std::vector<engine::Ref<Window>> over_;
+  OpenWindows over_;
   // The panel was open when the first of them came, so it opens again after the last.
   bool reopen_ = false;
   EventSubscriptions events_;
