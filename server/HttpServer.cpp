@@ -80,12 +80,12 @@ const char* Reason(int status) {
   }
 }
 
-// The head of an answer; its body goes out after it as it is, never copied. A 304 says
-// nothing of a body; a HEAD's head is the one a GET gets, its length included (the body itself
-// is not sent, see Respond).
-std::string SerializeHead(const HttpResponse& response, bool close, bool http_1_0) {
+// The head of an answer, into `out` (emptied first, its room kept); its body goes out after it
+// as it is, never copied. A 304 says nothing of a body; a HEAD's head is the one a GET gets,
+// its length included (the body itself is not sent, see Respond).
+void SerializeHead(const HttpResponse& response, bool close, bool http_1_0, std::string& out) {
   const bool no_body = response.status == 304;
-  std::string out;
+  out.clear();
   out.reserve(160);
   out += "HTTP/1.1 ";
   out += std::to_string(response.status);
@@ -111,7 +111,6 @@ std::string SerializeHead(const HttpResponse& response, bool close, bool http_1_
     out += "Connection: keep-alive\r\n";
   }
   out += "\r\n";
-  return out;
 }
 
 // What an answer's head may take, counted before the head is made.
@@ -659,7 +658,7 @@ void HttpServer::EventLoop::Respond(Connection& connection, HttpResponse respons
   // A refused request leaves the connection out of step: nothing after it can be read.
   const bool close = refused || !request.keep_alive || server_.stopping_;
   Log({request, response, request.content_length.value_or(request.body.size()), ms});
-  connection.head = SerializeHead(response, close, request.http_1_0);
+  SerializeHead(response, close, request.http_1_0, connection.head);
   // A HEAD gets the head alone, so a client that keeps the connection reads the next answer
   // right after it.
   if (request.method != "HEAD" && response.status != 304) {
@@ -737,9 +736,10 @@ void HttpServer::EventLoop::Write(Connection& connection) {
   }
 }
 
-// The answer is out: its memory and its share of the unsent bytes go.
+// The answer is out: its body's memory and its share of the unsent bytes go (the head's
+// little room is kept for the next answer).
 void HttpServer::EventLoop::SendDone(Connection& connection) {
-  std::string().swap(connection.head);
+  connection.head.clear();
   std::string().swap(connection.body);
   server_.unsent_bytes_ -= connection.held;
   connection.held = 0;

@@ -27,7 +27,8 @@ struct HttpResponse {
   std::string body;
   // Extra headers besides the content type and length.
   std::vector<std::pair<std::string, std::string>> headers;
-  std::string content_type = "text/plain; charset=utf-8";
+  // Always a literal, so that making an answer needs no memory for it.
+  std::string_view content_type = "text/plain; charset=utf-8";
 };
 
 struct HttpServerOptions {
