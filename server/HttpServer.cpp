@@ -45,6 +45,8 @@ constexpr std::size_t kReadPerWake = 256 * 1024;
 constexpr std::chrono::milliseconds kLinger{1000};
 constexpr std::size_t kLingerBytes = 16 * 1024;
 constexpr std::chrono::milliseconds kAcceptPause{100};
+// Log lines a loop holds back at most before it writes them, whatever their delay.
+constexpr std::size_t kHeldLogBytes = 16 * 1024;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 const char* Reason(int status) {
@@ -316,7 +318,8 @@ class HttpServer::EventLoop {
   void Linger(Connection& connection);
   // The request log: lines gathered while the loop turns, written once per turn.
   void Log(const HttpExchange& exchange) noexcept;
-  void FlushLog() noexcept;
+  // Writes the lines gathered, once they are due (or, `at_once`, now).
+  void FlushLog(Clock::time_point now, bool at_once) noexcept;
   void Expire(Clock::time_point now);
   void BeginStop();
   // Never allocates, never throws.
@@ -348,6 +351,8 @@ class HttpServer::EventLoop {
   // Set when the taker took a request since the turn's end was last told.
   bool took_ = false;
   std::string log_lines_;
+  // When the oldest of log_lines_ was added.
+  Clock::time_point log_since_;
 };
 
 void HttpServer::EventLoop::Run() {
@@ -382,16 +387,23 @@ void HttpServer::EventLoop::Run() {
     if (server_.stopping_ && !stop_seen_) BeginStop();
     for (const std::uint64_t id : closed_) connections_.erase(id);
     closed_.clear();
-    FlushLog();
-    if (stop_seen_ && connections_.empty()) break;
+    const bool ending = stop_seen_ && connections_.empty();
+    FlushLog(Clock::now(), ending);
+    if (ending) break;
   }
+  FlushLog(Clock::now(), true);
 }
 
 int HttpServer::EventLoop::NextTimeout() const {
   constexpr int kLongest = 1000;
-  if (deadlines_.empty()) return kLongest;
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadlines_.top().at - Clock::now());
+  std::optional<Clock::time_point> next;
+  if (!deadlines_.empty()) next = deadlines_.top().at;
+  if (!log_lines_.empty()) {
+    const Clock::time_point log_due = log_since_ + server_.options_.log_delay;
+    if (!next || log_due < *next) next = log_due;
+  }
+  if (!next) return kLongest;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*next - Clock::now());
   return static_cast<int>(std::clamp<long long>(left.count() + 1, 0, kLongest));
 }
 
@@ -682,10 +694,15 @@ void HttpServer::EventLoop::Log(const HttpExchange& exchange) noexcept {
   } catch (...) {
     log_lines_.resize(before);
   }
+  if (before == 0) log_since_ = Clock::now();
 }
 
-void HttpServer::EventLoop::FlushLog() noexcept {
+void HttpServer::EventLoop::FlushLog(Clock::time_point now, bool at_once) noexcept {
   if (log_lines_.empty()) return;
+  if (!at_once && log_lines_.size() < kHeldLogBytes &&
+      now - log_since_ < server_.options_.log_delay) {
+    return;
+  }
   try {
     if (server_.hooks_.log_writer) server_.hooks_.log_writer(log_lines_);
   } catch (...) {

@@ -57,6 +57,10 @@ struct HttpServerOptions {
   std::size_t workers = 32;
   // Threads that read and write the connections.
   std::size_t event_loops = 4;
+  // How long the log lines of answered requests may wait to be written with later ones (0:
+  // at the end of every turn of a loop). A loop writes its lines at the latest then, as soon
+  // as they pass a few kilobytes, and before it stops.
+  std::chrono::milliseconds log_delay{0};
   // The body of the answers the server makes itself (a malformed or oversized request, a
   // deadline passed, a handler that threw).
   std::string refusal_body;
