@@ -1,8 +1,10 @@
 // What a player's pass over the game's own scene found: the placement's tick next to the task
-// rows stays clear of them and confirms.
+// rows stays clear of them and confirms, and a task row's pictures and button never cover one
+// another (a finished task's end button stood over its prize).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/play/PlayChecks.hpp"
 #include "tests/play/PlayRun.hpp"
@@ -54,6 +56,40 @@ TEST(PlayerPass, TheTickOfAnObjectPutBesideTheTaskRowsStaysClearOfThemAndConfirm
   const nlohmann::json bed = run.Object("03_placed.json", "Bed");
   ASSERT_TRUE(bed.is_object());
   EXPECT_TRUE(Near(bed["position"], {4, 2, 0}));
+}
+
+TEST(PlayerPass, ATaskRowsPicturesTextsAndEndButtonDoNotCoverOneAnother) {
+  for (const char* size : {"1280x720", "720x1280"}) {
+    SCOPED_TRACE(size);
+    PlayRun run("", "tests/play/scripts/plot.json", {}, std::string("--seed 7 --size ") + size);
+    ASSERT_TRUE(run.ok()) << run.failure();
+    const nlohmann::json dump = run.Dump("plot.json");
+    // The rows in order, each with the rectangles of its parts.
+    std::vector<std::vector<std::pair<std::string, Rect>>> rows;
+    bool end_shown = false;
+    for (const auto& w : dump["widgets"]) {
+      const std::string path = w["path"];
+      if (path == kRow) {
+        rows.emplace_back();
+      } else if (path.rfind(kRow + "/", 0) == 0 && !rows.empty() && w.contains("rect")) {
+        const std::string part = path.substr(kRow.size() + 1);
+        if (part.find('/') != std::string::npos) continue;
+        end_shown = end_shown || part == "EndB";
+        rows.back().emplace_back(part, RectOf(w));
+      }
+    }
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(end_shown) << "no task of this seed is done at the start";
+    for (const auto& parts : rows) {
+      EXPECT_GE(parts.size(), 3u);  // progress, plant and name; a prize and an end button
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+          EXPECT_FALSE(parts[i].second.Overlaps(parts[j].second))
+              << parts[i].first << " and " << parts[j].first;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
