@@ -1,6 +1,7 @@
 // What a player's pass over the game's own scene found: the placement's tick next to the task
-// rows stays clear of them and confirms, and a task row's pictures and button never cover one
-// another (a finished task's end button stood over its prize).
+// rows stays clear of them and confirms, a task row's pictures and button never cover one
+// another (a finished task's end button stood over its prize), and a task that comes while the
+// farm is in view shows nothing until its content is drawn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +91,48 @@ TEST(PlayerPass, ATaskRowsPicturesTextsAndEndButtonDoNotCoverOneAnother) {
       }
     }
   }
+}
+
+// The rows in order: each row's opacity and its name's text.
+struct RowSeen {
+  double opacity;
+  std::string name;
+};
+std::vector<RowSeen> RowsIn(const nlohmann::json& dump) {
+  std::vector<RowSeen> rows;
+  for (const auto& w : dump["widgets"]) {
+    const std::string path = w["path"];
+    if (path == kRow) rows.push_back({w.value("opacity", 1.0), ""});
+    if (path == kRow + "/Name" && !rows.empty()) rows.back().name = w.value("text", "");
+  }
+  return rows;
+}
+
+TEST(PlayerPass, ATaskThatComesWhileTheFarmIsInViewIsUnseenUntilItIsDrawn) {
+  PlayRun& run = SharedRun("", "tests/play/scripts/next_task_row.json", "--seed 7");
+  ASSERT_TRUE(run.ok()) << run.failure();
+  ASSERT_EQ(RowsIn(run.Dump("01_ended.json")).size(), 2u);
+  bool came = false;
+  bool drawn = false;
+  for (int k = 0; k < 50 && !drawn; ++k) {
+    const std::string file = "next_" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".json";
+    SCOPED_TRACE(file);
+    const std::vector<RowSeen> rows = RowsIn(run.Dump(file));
+    ASSERT_FALSE(rows.empty());
+    if (rows.size() < 3) continue;
+    ASSERT_EQ(rows.size(), 3u);
+    const RowSeen& fresh = rows[2];
+    if (fresh.name.find('{') != std::string::npos) {
+      came = true;
+      EXPECT_EQ(fresh.opacity, 0) << "the row shows \"" << fresh.name << "\"";
+    } else {
+      drawn = true;
+      EXPECT_EQ(fresh.name.rfind("Собрать ", 0), 0u) << fresh.name;
+      EXPECT_EQ(fresh.opacity, 1);
+    }
+  }
+  EXPECT_TRUE(came) << "no dump caught the fresh row before its draw";
+  EXPECT_TRUE(drawn) << "the fresh row was never drawn";
 }
 
 }  // namespace
