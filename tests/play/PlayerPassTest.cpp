@@ -1,7 +1,8 @@
 // What a player's pass over the game's own scene found: the placement's tick next to the task
 // rows stays clear of them and confirms, a task row's pictures and button never cover one
 // another (a finished task's end button stood over its prize), and a task that comes while the
-// farm is in view shows nothing until its content is drawn.
+// farm is in view shows nothing until its content is drawn, and the guide's arrow leaves the
+// ring over the wheat uncovered.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,6 +134,25 @@ TEST(PlayerPass, ATaskThatComesWhileTheFarmIsInViewIsUnseenUntilItIsDrawn) {
   }
   EXPECT_TRUE(came) << "no dump caught the fresh row before its draw";
   EXPECT_TRUE(drawn) << "the fresh row was never drawn";
+}
+
+// On the guide's wait step the arrow points at the wheat; the ring opened over it shows the
+// time where the arrow stood, so the arrow goes while the ring is open and comes back after.
+TEST(PlayerPass, TheGuidesArrowLeavesTheWheatsRingAndItsTimeUncovered) {
+  PlayRun& run = SharedRun("", "tests/play/scripts/guide_wait_ring.json");
+  ASSERT_TRUE(run.ok()) << run.failure();
+  const nlohmann::json wait = run.Dump("01_wait.json");
+  EXPECT_EQ(wait["guide"]["step"], "wait");
+  EXPECT_EQ(wait["guide"]["pointsAt"], "Wheat");
+  const nlohmann::json ring = run.Dump("02_ring.json");
+  ASSERT_EQ(ring["ring"]["open"], true);
+  EXPECT_EQ(ring["guide"]["step"], "wait");
+  EXPECT_FALSE(ring["guide"].contains("pointsAt"));
+  EXPECT_TRUE(WidgetIn(ring, "GuideCanvas/GuideArrow").is_null());
+  const nlohmann::json shut = run.Dump("03_ring_shut.json");
+  EXPECT_EQ(shut["ring"]["open"], false);
+  EXPECT_EQ(shut["guide"]["pointsAt"], "Wheat");
+  EXPECT_TRUE(WidgetIn(shut, "GuideCanvas/GuideArrow").is_object());
 }
 
 }  // namespace
