@@ -7,10 +7,7 @@
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/scene/Vector.hpp"
-
-namespace engine {
-class RectTransform;
-}
+#include "engine/ui/RectTransform.hpp"
 
 namespace farm {
 
