@@ -47,6 +47,8 @@
 #include "game/farm/BuildableObject.hpp"
 #include "game/farm/PlantBase.hpp"
 #include "game/placement/BuildingManager.hpp"
+#include "game/progression/LevelUpWindow.hpp"
+#include "game/progression/RewardFeedback.hpp"
 
 namespace {
 
@@ -136,6 +138,8 @@ class Game {
       }
       case View::Farm:
         if (!PlantFarm()) return false;
+        LetRewardsLand();
+        CloseLevelUps();
         break;
     }
     Frames(60);  // the windows' animations are over
@@ -168,6 +172,22 @@ class Game {
       return nullptr;
     }
     return scene().FindComponent<farm::PlantBase>();
+  }
+  // Each placement paid its experience, and the rewards fly to their counter one after another
+  // for half a minute; the farm is measured once they have landed, as a player would find it.
+  void LetRewardsLand() {
+    farm::RewardFeedback* feedback = scene().FindComponent<farm::RewardFeedback>();
+    for (int i = 0; i < 60 * 120 && feedback != nullptr && !feedback->queue().Idle(); ++i) Frame();
+  }
+  // The experience of 200 placements raised the level; its window is closed with a tap, as a
+  // player would, before the farm is measured.
+  void CloseLevelUps() {
+    for (int i = 0; i < 20; ++i) {
+      farm::LevelUpWindow* window = scene().FindComponent<farm::LevelUpWindow>();
+      if (window == nullptr || !window->CloseB || !window->CloseB->CanClick()) return;
+      window->CloseB->Click();
+      Frames(60);
+    }
   }
   // A bed on each of the plot's 100 tiles, each with growing wheat, as a saved farm comes back.
   bool PlantFarm() {
