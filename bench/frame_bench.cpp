@@ -49,6 +49,7 @@
 #include "game/placement/BuildingManager.hpp"
 #include "game/progression/LevelUpWindow.hpp"
 #include "game/progression/RewardFeedback.hpp"
+#include "game/ui/FirstStartGuide.hpp"
 
 namespace {
 
@@ -99,6 +100,7 @@ class Game {
       return;
     }
     Frames(240);
+    SkipGuide();
   }
   ~Game() {
     program_.reset();
@@ -178,6 +180,13 @@ class Game {
   void LetRewardsLand() {
     farm::RewardFeedback* feedback = scene().FindComponent<farm::RewardFeedback>();
     for (int i = 0; i < 60 * 120 && feedback != nullptr && !feedback->queue().Idle(); ++i) Frame();
+  }
+  // The views are those of a returning player: the first start's guide is skipped, as its
+  // button does.
+  void SkipGuide() {
+    farm::FirstStartGuide* guide = scene().FindComponent<farm::FirstStartGuide>();
+    if (guide != nullptr && guide->SkipB && guide->SkipB->CanClick()) guide->SkipB->Click();
+    Frames(30);
   }
   // The experience of 200 placements raised the level; its window is closed with a tap, as a
   // player would, before the farm is measured.
