@@ -20,13 +20,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/FarmProgram.hpp"
 #include "bench/FrameTiming.hpp"
+#include "bench/StartedGame.hpp"
 #include "engine/render/PaintRecorder.hpp"
 #include "engine/render/Painter.hpp"
 #include "engine/render/Renderer.hpp"
@@ -37,7 +37,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using farm::RewardFeedback;
 using farm::RewardFlight;
 using farm::bench::FrameCost;
@@ -52,35 +51,16 @@ enum class Frame { Plain, Stream, AtOnce };
 class Game {
  public:
   Game(int width, int height, bool window)
-      : data_(fs::temp_directory_path() /
-              ("farm-feedback-bench-" + std::to_string(getpid()) + "-" + std::to_string(++made_))) {
-    farm::app::Options options;
-    options.headless = !window;
-    options.simClock = true;
-    options.seed = 1;
-    options.width = width;
-    options.height = height;
-    options.dataDir = data_.string();
-    std::string error;
-    program_ = farm::app::FarmProgram::Create(options, error);
-    if (program_ == nullptr) {
-      std::fprintf(stderr, "the game did not start: %s\n", error.c_str());
-      return;
-    }
+      : started_("farm-feedback-bench", width, height, window), program_(started_.program()) {
+    if (program_ == nullptr) return;
     feedback_ = program_->scene().FindComponent<RewardFeedback>();
     renderer_ = program_->scene().Service<engine::Renderer>();
     if (feedback_ == nullptr || renderer_ == nullptr) {
       std::fprintf(stderr, "the scene has no reward feedback or no renderer\n");
-      program_.reset();
+      program_ = nullptr;
       return;
     }
     stagger_ = feedback_->stagger;
-    for (int i = 0; i < 240; ++i) program_->RunFrame();  // the loading screen is gone
-  }
-  ~Game() {
-    program_.reset();
-    std::error_code ignored;
-    fs::remove_all(data_, ignored);
   }
 
   bool ok() const { return program_ != nullptr; }
@@ -150,9 +130,8 @@ class Game {
     }
   }
 
-  static inline int made_ = 0;
-  fs::path data_;
-  std::unique_ptr<farm::app::FarmProgram> program_;
+  farm::bench::StartedGame started_;
+  farm::app::FarmProgram* program_;
   RewardFeedback* feedback_ = nullptr;
   engine::Renderer* renderer_ = nullptr;
   float stagger_ = 0;
