@@ -3,8 +3,8 @@
 // the main thread's processor time (medians of the rounds): 50 rewards on their way (money,
 // crystals, experience and items from points across the plot, topped up as they land) as the
 // game sends them, one after another a stagger apart, and the same 50 all in the air at once
-// (no stagger). Each round is one whole flight long (a reward's rise and flight), so the rewards
-// sent at once rise, fly and land within it.
+// (no stagger). Each round is two whole flights long (a reward's rise and flight), so the
+// rewards sent at once rise, fly and land twice within it.
 //
 // Off screen (the software renderer, as headless runs draw) and, when a display is there
 // (scripts/run-benchmarks.sh gives it Xvfb), in a window on its graphics device, at 2400x1080
@@ -42,7 +42,7 @@ using farm::RewardFlight;
 using farm::bench::FrameCost;
 
 constexpr std::size_t kFlying = 50;
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 
 enum class Frame { Plain, Stream, AtOnce };
 
@@ -158,7 +158,7 @@ void Row(int w, int h, bool window) {
     });
     before.push_back([&game, frame = frames[f]] { game.Before(frame); });
   }
-  const farm::bench::RoundPlan plan{kRounds, 0.0, game.flightFrames()};
+  const farm::bench::RoundPlan plan{kRounds, 0.0, 2 * game.flightFrames()};
   const auto rounds = farm::bench::MeasureRounds(run, plan, before);
   const FrameCost plain = farm::bench::Median(rounds[0]);
   const FrameCost stream = farm::bench::Median(rounds[1]);
@@ -187,7 +187,7 @@ double LoadAverage() {
 void Table() {
   std::printf(
       "A frame drawn in full, main thread's processor time, ms: medians of %d interleaved rounds "
-      "of a whole flight each (load average %.1f on %ld cores)\n\n",
+      "of two whole flights each (load average %.1f on %ld cores)\n\n",
       kRounds, LoadAverage(), sysconf(_SC_NPROCESSORS_ONLN));
   std::printf(
       "| device | size | plain frame (rounds) | %zu on their way | x plain | %zu at once | x plain "
