@@ -302,27 +302,36 @@ bool FarmProgram::Rebuilding() const {
 void FarmProgram::ChooseDrawing() {
   const bool rebuilding = Rebuilding();
   renderer_->SetSpritesShown(!rebuilding);
+  if (!rebuilding) {
+    // The clock is read only while a rebuild paces its drawing; the first frame of one draws.
+    renderer_->SetDrawing(true);
+    last_drawn_.reset();
+    return;
+  }
   const auto now = std::chrono::steady_clock::now();
-  const bool draw = !rebuilding || !last_drawn_ ||
-                    now - *last_drawn_ >= std::chrono::duration<float>(kRebuildDrawInterval);
+  const bool draw =
+      !last_drawn_ || now - *last_drawn_ >= std::chrono::duration<float>(kRebuildDrawInterval);
   renderer_->SetDrawing(draw);
   if (draw) last_drawn_ = now;
 }
 
 float FarmProgram::NextDelta() {
   if (options_.simClock) return kFrameTime;
-  float delta = kFrameTime;
-  if (last_frame_) {
 #ifndef __EMSCRIPTEN__
-    // Keep to about 60 frames a second in real time (the browser paces its animation frames),
-    // except while a saved game is rebuilt one element a frame behind the loading screen.
+  // Keep to about 60 frames a second in real time (the browser paces its animation frames),
+  // except while a saved game is rebuilt one element a frame behind the loading screen.
+  if (last_frame_) {
     const auto due = *last_frame_ + std::chrono::duration<float>(kFrameTime);
     if (!Rebuilding() && std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
-#endif
-    const auto after = std::chrono::steady_clock::now();
-    delta = std::min(kLongestFrame, std::chrono::duration<float>(after - *last_frame_).count());
   }
-  last_frame_ = std::chrono::steady_clock::now();
+#endif
+  // In the page, one reading a frame: the time since the last frame's is this frame's delta.
+  const auto now = std::chrono::steady_clock::now();
+  float delta = kFrameTime;
+  if (last_frame_) {
+    delta = std::min(kLongestFrame, std::chrono::duration<float>(now - *last_frame_).count());
+  }
+  last_frame_ = now;
   return delta;
 }
 

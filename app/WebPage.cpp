@@ -171,6 +171,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* farm_frame_times() {
   return page.times_text.c_str();
 }
 
+// The mean time (ms) of `count` frames run back to back, none of them drawn: the game's idle
+// frame without the browser's work between animation frames, timed by one clock reading for
+// many frames (the browser's clock is coarse). -1 if a frame drew or the program stopped.
+extern "C" EMSCRIPTEN_KEEPALIVE double farm_idle_frames_ms(int count) {
+  farm::app::Page& page = farm::app::ThePage();
+  if (page.program == nullptr || count <= 0) return -1;
+  const engine::Renderer* renderer = page.program->scene().Service<engine::Renderer>();
+  if (renderer == nullptr) return -1;
+  const std::int64_t drawn_before = renderer->framesDrawn();
+  const double start = emscripten_get_now();
+  try {
+    for (int i = 0; i < count; ++i) {
+      if (!page.program->RunFrame()) return -1;
+    }
+  } catch (const std::exception&) {
+    return -1;
+  }
+  const double ms = (emscripten_get_now() - start) / count;
+  return renderer->framesDrawn() == drawn_before ? ms : -1;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE double farm_frame_ms() {
   const farm::app::Page& page = farm::app::ThePage();
   return page.frames > 0 ? page.frame_ms_total / static_cast<double>(page.frames) : 0.0;

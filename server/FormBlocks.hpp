@@ -13,8 +13,9 @@ struct BlockProgress {
   bool malformed;
 };
 
-// Blocks of sixteen bytes (SSSE3 and POPCNT) or thirty-two (AVX2 besides).
-enum class BlockWidth { Narrow, Wide };
+// Blocks of sixteen bytes (SSSE3 and POPCNT), thirty-two (AVX2 besides) or sixty-four
+// (AVX-512 BW and VBMI2 besides).
+enum class BlockWidth { Narrow, Wide, Widest };
 
 // Decodes whole blocks of [at, end), while a block and the two bytes after it are in the text,
 // into `written` (which never runs ahead of the text's own bytes), in the widest blocks the

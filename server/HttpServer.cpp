@@ -45,6 +45,8 @@ constexpr std::size_t kReadPerWake = 256 * 1024;
 constexpr std::chrono::milliseconds kLinger{1000};
 constexpr std::size_t kLingerBytes = 16 * 1024;
 constexpr std::chrono::milliseconds kAcceptPause{100};
+// Log lines a loop holds back at most before it writes them, whatever their delay.
+constexpr std::size_t kHeldLogBytes = 16 * 1024;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 const char* Reason(int status) {
@@ -80,12 +82,12 @@ const char* Reason(int status) {
   }
 }
 
-// The head of an answer; its body goes out after it as it is, never copied. A 304 says
-// nothing of a body; a HEAD's head is the one a GET gets, its length included (the body itself
-// is not sent, see Respond).
-std::string SerializeHead(const HttpResponse& response, bool close, bool http_1_0) {
+// The head of an answer, into `out` (emptied first, its room kept); its body goes out after it
+// as it is, never copied. A 304 says nothing of a body; a HEAD's head is the one a GET gets,
+// its length included (the body itself is not sent, see Respond).
+void SerializeHead(const HttpResponse& response, bool close, bool http_1_0, std::string& out) {
   const bool no_body = response.status == 304;
-  std::string out;
+  out.clear();
   out.reserve(160);
   out += "HTTP/1.1 ";
   out += std::to_string(response.status);
@@ -111,7 +113,6 @@ std::string SerializeHead(const HttpResponse& response, bool close, bool http_1_
     out += "Connection: keep-alive\r\n";
   }
   out += "\r\n";
-  return out;
 }
 
 // What an answer's head may take, counted before the head is made.
@@ -317,7 +318,8 @@ class HttpServer::EventLoop {
   void Linger(Connection& connection);
   // The request log: lines gathered while the loop turns, written once per turn.
   void Log(const HttpExchange& exchange) noexcept;
-  void FlushLog() noexcept;
+  // Writes the lines gathered, once they are due (or, `at_once`, now).
+  void FlushLog(Clock::time_point now, bool at_once) noexcept;
   void Expire(Clock::time_point now);
   void BeginStop();
   // Never allocates, never throws.
@@ -349,6 +351,8 @@ class HttpServer::EventLoop {
   // Set when the taker took a request since the turn's end was last told.
   bool took_ = false;
   std::string log_lines_;
+  // When the oldest of log_lines_ was added.
+  Clock::time_point log_since_;
 };
 
 void HttpServer::EventLoop::Run() {
@@ -383,16 +387,23 @@ void HttpServer::EventLoop::Run() {
     if (server_.stopping_ && !stop_seen_) BeginStop();
     for (const std::uint64_t id : closed_) connections_.erase(id);
     closed_.clear();
-    FlushLog();
-    if (stop_seen_ && connections_.empty()) break;
+    const bool ending = stop_seen_ && connections_.empty();
+    FlushLog(Clock::now(), ending);
+    if (ending) break;
   }
+  FlushLog(Clock::now(), true);
 }
 
 int HttpServer::EventLoop::NextTimeout() const {
   constexpr int kLongest = 1000;
-  if (deadlines_.empty()) return kLongest;
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadlines_.top().at - Clock::now());
+  std::optional<Clock::time_point> next;
+  if (!deadlines_.empty()) next = deadlines_.top().at;
+  if (!log_lines_.empty()) {
+    const Clock::time_point log_due = log_since_ + server_.options_.log_delay;
+    if (!next || log_due < *next) next = log_due;
+  }
+  if (!next) return kLongest;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*next - Clock::now());
   return static_cast<int>(std::clamp<long long>(left.count() + 1, 0, kLongest));
 }
 
@@ -659,7 +670,7 @@ void HttpServer::EventLoop::Respond(Connection& connection, HttpResponse respons
   // A refused request leaves the connection out of step: nothing after it can be read.
   const bool close = refused || !request.keep_alive || server_.stopping_;
   Log({request, response, request.content_length.value_or(request.body.size()), ms});
-  connection.head = SerializeHead(response, close, request.http_1_0);
+  SerializeHead(response, close, request.http_1_0, connection.head);
   // A HEAD gets the head alone, so a client that keeps the connection reads the next answer
   // right after it.
   if (request.method != "HEAD" && response.status != 304) {
@@ -683,10 +694,15 @@ void HttpServer::EventLoop::Log(const HttpExchange& exchange) noexcept {
   } catch (...) {
     log_lines_.resize(before);
   }
+  if (before == 0) log_since_ = Clock::now();
 }
 
-void HttpServer::EventLoop::FlushLog() noexcept {
+void HttpServer::EventLoop::FlushLog(Clock::time_point now, bool at_once) noexcept {
   if (log_lines_.empty()) return;
+  if (!at_once && log_lines_.size() < kHeldLogBytes &&
+      now - log_since_ < server_.options_.log_delay) {
+    return;
+  }
   try {
     if (server_.hooks_.log_writer) server_.hooks_.log_writer(log_lines_);
   } catch (...) {
@@ -737,9 +753,10 @@ void HttpServer::EventLoop::Write(Connection& connection) {
   }
 }
 
-// The answer is out: its memory and its share of the unsent bytes go.
+// The answer is out: its body's memory and its share of the unsent bytes go (the head's
+// little room is kept for the next answer).
 void HttpServer::EventLoop::SendDone(Connection& connection) {
-  std::string().swap(connection.head);
+  connection.head.clear();
   std::string().swap(connection.body);
   server_.unsent_bytes_ -= connection.held;
   connection.held = 0;

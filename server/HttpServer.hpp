@@ -27,7 +27,8 @@ struct HttpResponse {
   std::string body;
   // Extra headers besides the content type and length.
   std::vector<std::pair<std::string, std::string>> headers;
-  std::string content_type = "text/plain; charset=utf-8";
+  // Always a literal, so that making an answer needs no memory for it.
+  std::string_view content_type = "text/plain; charset=utf-8";
 };
 
 struct HttpServerOptions {
@@ -56,6 +57,10 @@ struct HttpServerOptions {
   std::size_t workers = 32;
   // Threads that read and write the connections.
   std::size_t event_loops = 4;
+  // How long the log lines of answered requests may wait to be written with later ones (0:
+  // at the end of every turn of a loop). A loop writes its lines at the latest then, as soon
+  // as they pass a few kilobytes, and before it stops.
+  std::chrono::milliseconds log_delay{0};
   // The body of the answers the server makes itself (a malformed or oversized request, a
   // deadline passed, a handler that threw).
   std::string refusal_body;

@@ -175,6 +175,10 @@ class SqliteConnection final : public StorageConnection {
     }
     try {
       sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+      // A save rewritten with a few places changed rewrites only the pages that hold the
+      // changes: on smaller pages that is fewer bytes to log, checksum and sync. Only a new
+      // file takes it (before WAL writes its first page); one made before keeps its size.
+      Execute("PRAGMA page_size=2048");
       Execute("PRAGMA journal_mode=WAL");
       // Every commit syncs the log, which the gathering file layer relies on: what it holds
       // goes out with that sync, before any other connection can be told of the commit.

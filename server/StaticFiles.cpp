@@ -80,7 +80,7 @@ StaticFiles::StaticFiles(const std::filesystem::path& root) {
   }
 }
 
-std::string StaticFiles::ContentType(const std::filesystem::path& file) {
+std::string_view StaticFiles::ContentType(const std::filesystem::path& file) {
   const std::string extension = file.extension().string();
   if (extension == ".html") return "text/html; charset=utf-8";
   if (extension == ".js") return "text/javascript; charset=utf-8";

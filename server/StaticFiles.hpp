@@ -27,7 +27,7 @@ class StaticFiles {
   // decoded path: the file, 304 when If-None-Match names it, or 404.
   HttpResponse Get(const HttpRequest& request) const;
 
-  static std::string ContentType(const std::filesystem::path& file);
+  static std::string_view ContentType(const std::filesystem::path& file);
   // True for a name whose last part before the extension is a content hash: 8 to 64
   // lower-case hexadecimal digits ("farm.0123456789abcdef.wasm").
   static bool IsContentHashed(const std::filesystem::path& file);

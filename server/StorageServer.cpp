@@ -21,6 +21,9 @@ constexpr std::string_view kGetDataPath = "/api/user_storage/get_data";
 // A save is decoded on the event loop, which its other connections wait for meanwhile: a
 // larger one (no game's save comes near) is decoded on a worker.
 constexpr std::size_t kLargestSaveOnTheLoop = 1024 * 1024;
+// The platform's log takes each loop's lines at most this late, in fewer and larger writes
+// (one per turn was a system call and a lock every loop queued for, every few requests).
+constexpr std::chrono::milliseconds kPlatformLogDelay{100};
 
 HttpResponse Failure(int status) {
   return {status, std::string(kFailureText), {}};
@@ -86,8 +89,10 @@ StorageServer::StorageServer(std::unique_ptr<StorageBackend> backend, ServerOpti
                        const HttpServer::Reply& reply,
                        std::size_t loop) { return Take(request, reply, loop); };
   hooks.turn_end = [this](std::size_t loop) { ReadPending(loop); };
+  HttpServerOptions http = HttpOptions(options_);
+  if (platform_log_) http.log_delay = kPlatformLogDelay;
   http_ = std::make_unique<HttpServer>(
-      HttpOptions(options_),
+      std::move(http),
       [this](const HttpRequest& request, const std::string& peer) { return Handle(request, peer); },
       std::move(hooks));
 }

@@ -97,6 +97,9 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(int width, int height, const st
     return std::unique_ptr<Renderer>();
   };
   std::unique_ptr<Renderer> renderer(new Renderer());
+  // The program reads every event each frame, so it needs no sentinel event to tell where a
+  // poll began (SDL would push and take back one every frame).
+  SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
   renderer->video_started_ = true;
   renderer->window_.reset(SDL_CreateWindow(

@@ -86,7 +86,7 @@ void Scheduler::Resume(Entry& entry) {
   if (handle.done()) entry.stopped = true;
 }
 
-bool Scheduler::Due(const Entry& entry, std::int64_t wall_ticks) const {
+bool Scheduler::Due(const Entry& entry, std::optional<std::int64_t>& wall_ticks) const {
   const Wake& wake = entry.routine.handle().promise().wake;
   switch (wake.kind) {
     case Wake::Kind::Now:
@@ -96,7 +96,8 @@ bool Scheduler::Due(const Entry& entry, std::int64_t wall_ticks) const {
     case Wake::Kind::GameTime:
       return game_time_ + kTimeSlack >= wake.seconds;
     case Wake::Kind::WallTime:
-      return wall_ticks >= wake.ticks;
+      if (!wall_ticks) wall_ticks = wallTicks();
+      return *wall_ticks >= wake.ticks;
   }
   return false;
 }
@@ -151,7 +152,9 @@ void Scheduler::RunDue() {
 }
 
 void Scheduler::RunDueEntries() {
-  const std::int64_t wall = wallTicks();
+  // The wall clock is read once, and only if a routine waits for it (in the page each reading
+  // is a call out to the browser).
+  std::optional<std::int64_t> wall;
   const std::size_t routine_count = entries_.size();
   for (std::size_t i = 0; i < routine_count; ++i) {
     Entry& entry = *entries_[i];

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/Ref.hpp"
@@ -54,7 +55,8 @@ class Scheduler {
   struct Call;
   void Resume(Entry& entry);
   void RunDueEntries();
-  bool Due(const Entry& entry, std::int64_t wall_ticks) const;
+  // `wall_ticks` is read from the wall clock the first time an entry needs it.
+  bool Due(const Entry& entry, std::optional<std::int64_t>& wall_ticks) const;
   void Compact();
 
   std::int64_t frame_ = 0;

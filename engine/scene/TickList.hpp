@@ -38,6 +38,12 @@ class TickList {
  private:
   bool IsDue(const Component& component) const;
   void Compact();
+  // The walk's loop, kept out of line with nothing to clean up around the hooks' calls: in the
+  // page a call made where an exception must run a destructor goes out through a JavaScript
+  // trampoline and back, and a frame makes one for every ticking component. The walk's guard
+  // around this one call does the cleaning up.
+  template <class Visit>
+  [[gnu::noinline]] void VisitDue(std::uint64_t last, Visit& visit);
 
   std::uint8_t bit_;
   std::vector<Component*> entries_;  // creation order; stale entries wait for Compact
@@ -57,6 +63,11 @@ void TickList::Walk(std::uint64_t last, Visit visit) {
       list.DropStale();
     }
   } walking(*this);
+  VisitDue(last, visit);
+}
+
+template <class Visit>
+void TickList::VisitDue(std::uint64_t last, Visit& visit) {
   // The list may grow while hooks run: read its size afresh at every step.
   for (cursor_ = 0; cursor_ < entries_.size(); ++cursor_) {
     Component* component = entries_[cursor_];

@@ -5,6 +5,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/ui/FadeGroup.hpp"
 #include "game/core/EventsManager.hpp"
 #include "game/core/IDManager.hpp"
 #include "game/tasks/QuestManager.hpp"
@@ -36,6 +37,12 @@ void CollectPlants::OnCreate() {
   }
   // Hidden until the task is drawn and done.
   if (end_b_) end_b_->object().SetActive(false);
+  // The row keeps the template's texts ("Собрать {0} штук {1}") until the task is drawn; a
+  // task that comes while the farm is in view would show them, so the row is unseen till then.
+  engine::FadeGroup* fade = object().GetComponent<engine::FadeGroup>();
+  if (fade == nullptr) fade = &object().AddComponent<engine::FadeGroup>();
+  fade->opacity = 0;
+  fade->catchesInput = false;
 }
 
 void CollectPlants::OnFirstFrame() {
@@ -68,6 +75,10 @@ void CollectPlants::Initalize() {
   initialized_ = true;
   WireClick(end_b_.get(), *this, &CollectPlants::OnEnd);
   ShowContent();
+  if (auto* fade = object().GetComponent<engine::FadeGroup>()) {
+    fade->opacity = 1;
+    fade->catchesInput = true;
+  }
   events_.Add(EventsManager::onCollected, this, &CollectPlants::OnCollectedPlant);
 }
 

@@ -40,6 +40,21 @@ engine::Vec3 CommonLerp::Goal(engine::Vec3 at) const {
   const float top = screen.y + band * canvas->scaleFactor();
   at.x = keep(at.x, screen.x + rect.w / 2, screen.right() - rect.w / 2);
   at.y = keep(at.y, top + rect.h / 2, screen.bottom() - rect.h / 2);
+  // Out of a covering element by the shorter way: up over it or to its left.
+  for (const engine::Ref<engine::RectTransform>& ref : keepClearOf) {
+    const engine::RectTransform* other = ref.get();
+    if (other == nullptr || !other->object().activeInHierarchy()) continue;
+    const engine::ScreenRect o = other->rect();
+    const engine::ScreenRect own_rect{at.x - rect.w / 2, at.y - rect.h / 2, rect.w, rect.h};
+    if (own_rect.Intersect(o).Empty()) continue;
+    const float to_left = own_rect.right() - o.x;
+    const float to_top = own_rect.bottom() - o.y;
+    if (to_left <= to_top) {
+      at.x -= to_left;
+    } else {
+      at.y -= to_top;
+    }
+  }
   return at;
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Fields.hpp"
 #include "engine/scene/Ref.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/scene/Vector.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace farm {
 
@@ -23,6 +25,9 @@ class CommonLerp : public engine::ComponentOf<CommonLerp> {
   float keepClearTop = 0;
   // The band on a screen taller than wide, where the HUD takes two rows; 0 keeps keepClearTop.
   float keepClearTopUpright = 0;
+  // Elements of canvases drawn over this one (the task rows and the round buttons of the bottom
+  // right) that the element steps out of while they show, so it is never hidden under them.
+  engine::RefList<engine::RectTransform> keepClearOf;
 
   // Follow `target` (none: stay where it is).
   void SetTarget(engine::Transform* target) { Target = engine::Ref<engine::Transform>(target); }
@@ -40,6 +45,7 @@ class CommonLerp : public engine::ComponentOf<CommonLerp> {
     v("Speed", Speed);
     v("keepClearTop", keepClearTop);
     v("keepClearTopUpright", keepClearTopUpright);
+    v("keepClearOf", keepClearOf);
     v("Target", Target);
     v("LerperTr", LerperTr);
   }

@@ -5,6 +5,7 @@
 #include "engine/platform/Preferences.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
+#include "game/actions/CirclePanel.hpp"
 #include "game/core/EventsManager.hpp"
 #include "game/farm/Buildable.hpp"
 #include "game/farm/Plant.hpp"
@@ -257,7 +258,16 @@ bool FirstStartGuide::PointAt(const Target& target) {
   const BuildingManager* placing = BuildingManager::instance.get();
   Buildable* placed = placing != nullptr ? placing->currentBuilding() : nullptr;
   if (target.path == kPlaced) return point_at_object(placed);
-  if (target.path == kCrop) return point_at_object(Crop(true));
+  if (target.path == kCrop) {
+    // The ring open over the crop shows its time where the arrow would stand: the player has
+    // found it.
+    Buildable* crop = Crop(true);
+    const CirclePanel* ring = CirclePanel::instance.get();
+    if (crop != nullptr && ring != nullptr && ring->isOpen && ring->selectedBuildable() == crop) {
+      return false;
+    }
+    return point_at_object(crop);
+  }
   if (target.path == kFreeBed) {
     if (placed == nullptr || placed->type() != Buildable::Type::Plant) return false;
     for (const PlantBase* bed : scene().ComponentsOfType<PlantBase>()) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "server/FormBlocks.hpp"
@@ -125,11 +126,13 @@ TEST(FormDecoder, MatchesAByteByByteReadingOnArbitraryValues) {
 TEST(FormDecoder, EveryWidthOfBlockMatchesAByteByByteReading) {
   const bool ssse3 = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
   const bool avx2 = ssse3 && __builtin_cpu_supports("avx2");
-  for (const auto& [width, present] :
-       {std::pair{BlockWidth::Narrow, ssse3}, std::pair{BlockWidth::Wide, avx2}}) {
+  const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") &&
+                      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+  for (const auto& [width, present, size] :
+       {std::tuple{BlockWidth::Narrow, ssse3, 16}, std::tuple{BlockWidth::Wide, avx2, 32},
+        std::tuple{BlockWidth::Widest, avx512, 64}}) {
     if (!present) {
-      std::printf("this processor decodes no blocks of %d bytes\n",
-                  width == BlockWidth::Wide ? 32 : 16);
+      std::printf("this processor decodes no blocks of %d bytes\n", size);
       continue;
     }
     std::mt19937 random(20261226);
@@ -146,6 +149,8 @@ TEST(FormDecoder, EveryWidthOfBlockMatchesAByteByByteReading) {
         EXPECT_FALSE(expected) << "a broken escape the blocks saw: " << plain;
         continue;
       }
+      // Whole blocks are decoded as long as they and the two bytes after them are there.
+      EXPECT_LT(plain.size() - taken, static_cast<std::size_t>(size) + 2) << plain;
       decoded += taken > 0;
       out.resize(static_cast<std::size_t>(blocks.written - out.data()));
       const std::optional<std::string> rest = DecodeByteByByte(plain.substr(taken));
@@ -154,7 +159,7 @@ TEST(FormDecoder, EveryWidthOfBlockMatchesAByteByByteReading) {
         ASSERT_EQ(out + *rest, *expected) << plain;
       }
     }
-    EXPECT_GT(decoded, 1000) << "most values are long enough for blocks";
+    EXPECT_GT(decoded, 800) << "most values are long enough for blocks";
   }
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/Log.hpp"
 #include "server/SqliteBackend.hpp"
 #include "server/Tokens.hpp"
 #include "tests/server/ChildProcess.hpp"
@@ -22,6 +23,40 @@ namespace storage::testing {
 namespace {
 
 class ServerTest : public StorageFixture {};
+
+// Request lines the platform's log took, however they were gathered into writes.
+int LoggedTimeRequests(const engine::LogCapture& capture) {
+  int count = 0;
+  for (const std::string& written : capture.Lines()) {
+    for (std::size_t at = written.find("POST /api/tools/time status=200"); at != std::string::npos;
+         at = written.find("POST /api/tools/time status=200", at + 1)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// The platform's log takes a loop's request lines in batches: a line still reaches it while
+// no other request comes, and every line is written before the service stops.
+TEST(PlatformLogTest, RequestLinesReachItWhileIdleAndNoneIsLostAtStop) {
+  engine::LogCapture capture;
+  TemporaryFolder folder;
+  ServerOptions options;
+  options.port = 0;
+  options.threads = 2;
+  StorageServer server(OpenBackend("sqlite:" + folder.Path() + "/storage.sqlite"), options);
+  httplib::Client client("127.0.0.1", server.Start());
+  ASSERT_TRUE(client.Post("/api/tools/time", "", "application/x-www-form-urlencoded"));
+  for (int waited = 0; waited < 500 && LoggedTimeRequests(capture) == 0; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(LoggedTimeRequests(capture), 1);
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_TRUE(client.Post("/api/tools/time", "", "application/x-www-form-urlencoded"));
+  }
+  server.Stop();
+  EXPECT_EQ(LoggedTimeRequests(capture), 51);
+}
 
 TEST_P(ServerTest, LogsOneLinePerRequestAndNeverATokenOrADocument) {
   const std::string token = NewToken();

@@ -95,11 +95,17 @@ async function frameFigures(page) {
   await pause(1000);
   const idle = await frameTimes(page);
   const callbacks = await callbackTimes(page);
+  // The same frames back to back, timed together: the idle frame's own work, which an
+  // animation frame does on caches the browser's work since the last one has left cold.
+  const backToBack = await page.evaluate(() => Module._farm_idle_frames_ms(1000));
+  assert.ok(backToBack >= 0, 'none of 1000 frames with nothing changed drew');
   const [drawnMs, idleMs] = [median(panned.drawn), median(idle.idle)];
   return `${drawnMs.toFixed(2)} ms a drawn frame (median of ${panned.drawn.length} ` +
       `while panning), ${idleMs.toFixed(3)} ms a frame with nothing changed ` +
       `(median of ${idle.idle.length}, ${(idleMs / drawnMs).toFixed(2)}x; mean ` +
-      `${mean(idle.idle).toFixed(3)} ms), the browser's own share of an idle animation frame ` +
+      `${mean(idle.idle).toFixed(3)} ms, ${(mean(idle.idle) / drawnMs).toFixed(2)}x; back to ` +
+      `back ${(backToBack * 1000).toFixed(1)} µs, ${(backToBack / drawnMs).toFixed(3)}x), ` +
+      `the browser's own share of an idle animation frame ` +
       `${(mean(callbacks) - mean(idle.idle)).toFixed(3)} ms (mean of ${callbacks.length})`;
 }
 

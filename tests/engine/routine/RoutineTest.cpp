@@ -94,6 +94,34 @@ TEST_F(Routines, MillisecondDelayFollowsTheClock) {
   EXPECT_EQ(ticker->frames, (std::vector<std::int64_t>{5}));
 }
 
+TEST_F(Routines, TheWallClockIsReadOnlyForRoutinesWaitingOnItAndOnceAStep) {
+  // Each reading of the wall clock is counted (in the page it is a call out to the browser).
+  int readings = 0;
+  scene.scheduler().SetWallClock([&] {
+    ++readings;
+    return clock.Now().Ticks();
+  });
+  auto& framed = scene.CreateObject("framed").AddComponent<Ticker>();
+  framed.StartRoutine(framed.EveryFrame(10));
+  framed.CallLater(5.0f, &Ticker::Initalize);
+  Frames(3);
+  EXPECT_EQ(readings, 0) << "waits in frames and game seconds need no wall clock";
+
+  ticker->StartRoutine(ticker->AfterMilliseconds(250));
+  ticker->StartRoutine(ticker->AfterMilliseconds(450));
+  readings = 0;
+  Frames(2);
+  EXPECT_EQ(readings, 2) << "one reading a frame for both waits";
+  EXPECT_TRUE(ticker->frames.empty());
+  Frames(1);
+  EXPECT_EQ(ticker->frames.back(), 6) << "the 250 ms wait ends at the third 100 ms frame";
+  Frames(2);
+  EXPECT_EQ(ticker->frames.back(), 8) << "and the 450 ms one at the fifth";
+  readings = 0;
+  Frames(2);
+  EXPECT_EQ(readings, 0) << "no routine waits on the wall clock any more";
+}
+
 TEST_F(Routines, StoppingFromInsideARoutineEndsIt) {
   ticker->StartRoutine(ticker->StopsItself());
   Frames(5);

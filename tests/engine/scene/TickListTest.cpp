@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,17 @@ TEST_F(TickLists, HookOverriddenInABaseClassTicks) {
   scene.RunFrame(0.1f);
   scene.RunFrame(0.1f);
   EXPECT_EQ(inherits.ticks, 2);
+}
+
+TEST_F(TickLists, ATickThatThrowsReachesTheCallerAndTheNextFrameTicksAsSwitched) {
+  // The page reports a failing frame; the walk it left behind must not keep anything stale.
+  tickers[0]->action = [&] { tickers[0]->SetEnabled(false); };
+  tickers[1]->action = [] { throw std::runtime_error("broken tick"); };
+  EXPECT_THROW(Frame(), std::runtime_error);
+  EXPECT_EQ(journal, (Journal{"a:frame", "b:frame"}));
+  EXPECT_EQ(Frame(), (Journal{"b:frame", "c:frame"}));
+  tickers[0]->SetEnabled(true);
+  EXPECT_EQ(Frame(), (Journal{"a:frame", "b:frame", "c:frame"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/ui/FadeGroup.hpp"
 #include "game/farm/Buildable.hpp"
 #include "game/tasks/TaskDraw.hpp"
 #include "tests/game/support/EventRecorder.hpp"
@@ -27,10 +28,14 @@ TEST(CollectTask, AFreshStartShowsFullRowsThatDrawTheirContentAfterThePause) {
   s.Start();
   ASSERT_EQ(s.manager->tasks.size(), 3u);
   EXPECT_EQ(s.RowCount(), 3u);
-  // Until the draw the row shows the template's own texts.
+  // Until the draw the row holds the template's own texts, and is not seen or pressed.
   s.RunSeconds(0.5f);
   EXPECT_EQ(s.Task(0).NameT()->text, "Собрать {0} штук {1}");
   EXPECT_FALSE(s.Task(0).Initialized());
+  const auto* fade = s.Task(0).object().GetComponent<engine::FadeGroup>();
+  ASSERT_NE(fade, nullptr);
+  EXPECT_EQ(fade->opacity, 0);
+  EXPECT_FALSE(fade->catchesInput);
 
   s.RunSeconds(0.3f);
   for (std::size_t i = 0; i < 3; ++i) {
@@ -41,6 +46,10 @@ TEST(CollectTask, AFreshStartShowsFullRowsThatDrawTheirContentAfterThePause) {
     EXPECT_EQ(task.NameT()->text, "Собрать " + count + " штук " + task.CollectPlant->objectName());
     EXPECT_EQ(task.ProgressT()->text, "0/" + count);
     EXPECT_EQ(task.Icon()->sprite(), &s.matureSprite);
+    const auto* shown = task.object().GetComponent<engine::FadeGroup>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->opacity, 1);
+    EXPECT_TRUE(shown->catchesInput);
   }
   // The rows stand one below the other.
   const auto* first = s.Task(0).object().GetComponent<engine::RectTransform>();

@@ -111,5 +111,50 @@ TEST(CommonLerp, OnACanvasItStaysOnTheScreenAndBelowTheTopBand) {
   }
 }
 
+// Beside an element of a canvas drawn over it (the task rows), the follower steps out by the
+// shorter way, left of it or up over it, while that element shows.
+TEST(CommonLerp, ItStepsOutFromUnderAnElementItKeepsClearOf) {
+  CommonLerp* follower = nullptr;
+  engine::RectTransform* rows = nullptr;
+  PlotScene plot([&](PlotScene& p) {
+    engine::SceneObject& c = p.scene.CreateObject("Canvas");
+    c.AddComponent<engine::Canvas>();
+    engine::SceneObject& f = p.scene.CreateObject("ConfirmBuild", &c);
+    f.AddComponent<engine::RectTransform>().sizeDelta = {80, 80};
+    follower = &f.AddComponent<CommonLerp>();
+    engine::SceneObject& over = p.scene.CreateObject("OverCanvas");
+    over.AddComponent<engine::Canvas>().sortingOrder = 25;
+    engine::SceneObject& r = p.scene.CreateObject("TaskRows", &over);
+    rows = &r.AddComponent<engine::RectTransform>();
+    rows->anchorMin = rows->anchorMax = rows->pivot = {0.5f, 0.5f};
+    rows->sizeDelta = {400, 200};
+    follower->keepClearOf.items.emplace_back(rows);
+  });
+  plot.Frame(0.1f);
+  const engine::ScreenRect o = rows->rect();
+  ASSERT_FALSE(o.Empty());
+  const float half = follower->object().GetComponent<engine::RectTransform>()->rect().w / 2;
+  struct Case {
+    const char* where;
+    engine::Vec2 point;
+    engine::Vec2 goal;
+  };
+  const Case cases[] = {
+      {"over its left edge", {o.x + 10, o.y + 100}, {o.x - half, o.y + 100}},
+      {"over its top edge", {o.x + 200, o.y + 10}, {o.x + 200, o.y - half}},
+      {"clear of it", {o.x - 100, o.y + 100}, {o.x - 100, o.y + 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const engine::Vec3 goal = follower->Goal({c.point.x, c.point.y, 0});
+    EXPECT_NEAR(goal.x, c.goal.x, 0.5f);
+    EXPECT_NEAR(goal.y, c.goal.y, 0.5f);
+  }
+  // Folded away, the rows leave the follower where its target is.
+  rows->object().SetActive(false);
+  const engine::Vec3 goal = follower->Goal({o.x + 10, o.y + 100, 0});
+  EXPECT_NEAR(goal.x, o.x + 10, 0.5f);
+}
+
 }  // namespace
 }  // namespace farm
