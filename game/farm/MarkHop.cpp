@@ -1,6 +1,8 @@
 #include "game/farm/MarkHop.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneObject.hpp"
@@ -26,7 +28,18 @@ void MarkHop::OnFrame() {
   }
   transform().SetLocalPosition(rest_at_);
   elapsed_ = 0;
-  SleepUntil(scene().Now() + engine::TimeSpan::FromSeconds(rest));
+  SleepUntil(NextRowAfter(scene().Now()));
+}
+
+// Rows of hops start on beats of the clock shared by every mark, so the marks of a farm hop
+// together and the frames between their rows draw nothing; a mark that just hopped rests at
+// least half its rest before it joins the next beat.
+engine::DateTime MarkHop::NextRowAfter(engine::DateTime now) const {
+  const double period_s = std::max(0.1, static_cast<double>(hops) * hopTime + rest);
+  const auto period = static_cast<std::int64_t>(period_s * engine::TimeSpan::kTicksPerSecond);
+  const auto earliest = (now + engine::TimeSpan::FromSeconds(std::max(0.0f, rest) * 0.5)).Ticks();
+  const std::int64_t beat = (earliest + period - 1) / period * period;
+  return engine::DateTime(beat, now.Kind());
 }
 
 }  // namespace farm

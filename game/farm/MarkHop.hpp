@@ -1,11 +1,12 @@
 // The gentle bounce of a ready mark: a couple of small hops as it shows, then again every few
-// seconds while it stays. Between the hops it sleeps, so a farm full of ready objects costs a
-// frame nothing while no mark is in the air; the hop moves the mark's own object only, never the
-// object it stands over.
+// seconds while it stays, on beats shared by every mark. Between the hops it sleeps, so a farm full
+// of ready objects costs a frame nothing while no mark is in the air; the hop moves the mark's own
+// object only, never the object it stands over.
 #pragma once
 
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Vector.hpp"
+#include "engine/time/DateTime.hpp"
 
 namespace farm {
 
@@ -21,6 +22,8 @@ class MarkHop : public engine::ComponentOf<MarkHop> {
 
   // How high the mark is `t` seconds into a row of hops (0 before and after it).
   float LiftAt(float t) const;
+  // When the next row of hops starts, for a mark whose row ended at `now`.
+  engine::DateTime NextRowAfter(engine::DateTime now) const;
   bool hopping() const { return elapsed_ < static_cast<float>(hops) * hopTime; }
 
   void OnFirstFrame() override;

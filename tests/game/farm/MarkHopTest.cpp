@@ -1,5 +1,6 @@
 // A ready mark's bounce: two small hops as it shows, back to where it stands, asleep until the
-// next row of hops a few seconds later; nothing hops in a run that skips its animations.
+// next row of hops a few seconds later, on a beat every mark shares; nothing hops in a run that
+// skips its animations.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,9 +39,27 @@ TEST_F(MarkHopTest, ItHopsAsItShowsThenRestsAsleepUntilItsNextHops) {
   RunFrames(2);
   EXPECT_EQ(hop.transform().localPosition(), kRest);
   EXPECT_TRUE(hop.Asleep()) << "no frame work between the hops";
-  EXPECT_FLOAT_EQ(HighestOver(hop, hop.rest - 0.2f), 0);
-  EXPECT_NEAR(HighestOver(hop, row + 0.4f), hop.height, hop.height * 0.1f);
+  EXPECT_FLOAT_EQ(HighestOver(hop, hop.rest * 0.5f - 0.2f), 0);
+  EXPECT_NEAR(HighestOver(hop, row + hop.rest + 0.4f), hop.height, hop.height * 0.1f);
+  RunFrames(2);
   EXPECT_EQ(hop.transform().localPosition(), kRest);
+}
+
+TEST_F(MarkHopTest, MarksShownAtDifferentTimesHopTogetherFromTheirNextRowOn) {
+  MarkHop& first = Mark();
+  RunFrames(static_cast<int>(1.3f / kFrame));
+  MarkHop& second = Mark();
+  const float period = static_cast<float>(first.hops) * first.hopTime + first.rest;
+  RunFrames(static_cast<int>(2 * period / kFrame));
+  int frames_in_the_air = 0;
+  for (float t = 0; t < 2 * period; t += kFrame) {
+    RunFrames(1);
+    const float lift_first = first.transform().localPosition().y - kRest.y;
+    const float lift_second = second.transform().localPosition().y - kRest.y;
+    ASSERT_FLOAT_EQ(lift_first, lift_second) << t << " s into the shared rows";
+    if (lift_first > 0) ++frames_in_the_air;
+  }
+  EXPECT_GT(frames_in_the_air, 0) << "they hopped at all";
 }
 
 TEST_F(MarkHopTest, ARunThatSkipsAnimationsKeepsItStill) {
