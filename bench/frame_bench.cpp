@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +33,7 @@
 
 #include "app/FarmProgram.hpp"
 #include "bench/FrameTiming.hpp"
+#include "bench/StartedGame.hpp"
 #include "engine/render/ColorBytes.hpp"
 #include "engine/render/FontCache.hpp"
 #include "engine/render/PaintRecorder.hpp"
@@ -49,7 +49,6 @@
 #include "game/placement/BuildingManager.hpp"
 #include "game/progression/LevelUpWindow.hpp"
 #include "game/progression/RewardFeedback.hpp"
-#include "game/ui/FirstStartGuide.hpp"
 
 namespace {
 
@@ -57,7 +56,6 @@ using farm::bench::FrameCost;
 using farm::bench::Measure;
 using farm::bench::ThreadMs;
 
-namespace fs = std::filesystem;
 using engine::PaintCall;
 using engine::PixelRect;
 
@@ -84,29 +82,7 @@ const char* Name(View view) {
 class Game {
  public:
   Game(int width, int height, bool window)
-      : data_(fs::temp_directory_path() /
-              ("farm-frame-bench-" + std::to_string(getpid()) + "-" + std::to_string(++made_))) {
-    farm::app::Options options;
-    options.headless = !window;
-    options.simClock = true;
-    options.seed = 1;
-    options.width = width;
-    options.height = height;
-    options.dataDir = data_.string();
-    std::string error;
-    program_ = farm::app::FarmProgram::Create(options, error);
-    if (program_ == nullptr) {
-      std::fprintf(stderr, "the game did not start: %s\n", error.c_str());
-      return;
-    }
-    Frames(240);
-    SkipGuide();
-  }
-  ~Game() {
-    program_.reset();
-    std::error_code ignored;
-    fs::remove_all(data_, ignored);
-  }
+      : started_("farm-frame-bench", width, height, window), program_(started_.program()) {}
 
   bool ok() const { return program_ != nullptr; }
   engine::Scene& scene() { return program_->scene(); }
@@ -181,13 +157,6 @@ class Game {
     farm::RewardFeedback* feedback = scene().FindComponent<farm::RewardFeedback>();
     for (int i = 0; i < 60 * 120 && feedback != nullptr && !feedback->queue().Idle(); ++i) Frame();
   }
-  // The views are those of a returning player: the first start's guide is skipped, as its
-  // button does.
-  void SkipGuide() {
-    farm::FirstStartGuide* guide = scene().FindComponent<farm::FirstStartGuide>();
-    if (guide != nullptr && guide->SkipB && guide->SkipB->CanClick()) guide->SkipB->Click();
-    Frames(30);
-  }
   // The experience of 200 placements raised the level; its window is closed with a tap, as a
   // player would, before the farm is measured.
   void CloseLevelUps() {
@@ -223,9 +192,8 @@ class Game {
     return true;
   }
 
-  static inline int made_ = 0;
-  fs::path data_;
-  std::unique_ptr<farm::app::FarmProgram> program_;
+  farm::bench::StartedGame started_;
+  farm::app::FarmProgram* program_;
 };
 
 // Everything the painter hands the device in one drawn frame.

@@ -11,7 +11,7 @@ fi
 for bench in "$build"/bench/*_bench; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
-  if [ "$(basename "$bench")" = frame_bench ]; then
+  if [ "$(basename "$bench")" = frame_bench ] || [ "$(basename "$bench")" = feedback_bench ]; then
     "${display[@]}" "$bench"
   else
     "$bench" --benchmark_min_time=0.2

@@ -99,31 +99,39 @@ SDL_Texture* ScaledTextureCache::Get(const Texture& texture, PixelRect source, i
   SDL_Surface* scaled =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (scaled == nullptr) return nullptr;
+  const std::size_t bytes = static_cast<std::size_t>(scaled->pitch) * scaled->h;
   const SDL_Rect from{source.x, source.y, source.w, source.h};
   SDL_Texture* copy = nullptr;
   if (Resample(*picture, from, *scaled)) {
     Mirror(*scaled, flip_x, flip_y);
     if (tint != 0xFFFFFFu) Multiply(*scaled, tint);
     copy = SDL_CreateTextureFromSurface(device_, scaled);
-    bytes_uploaded_ += static_cast<std::uint64_t>(scaled->pitch) * scaled->h;
+    bytes_uploaded_ += bytes;
   }
   SDL_FreeSurface(scaled);
   if (copy == nullptr) return nullptr;
   SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-  entries_[key] = Entry{texture.lifetime(), copy, frame_};
+  entries_[key] = Entry{texture.lifetime(), copy, frame_, bytes};
   ++made_;
   return copy;
 }
 
 void ScaledTextureCache::EndFrame() {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.drawn != frame_) {
+  undrawn_.clear();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->second.drawn != frame_) undrawn_.push_back(it);
+  }
+  std::sort(undrawn_.begin(), undrawn_.end(),
+            [](const auto& a, const auto& b) { return a->second.drawn > b->second.drawn; });
+  std::size_t spare = 0;
+  for (const auto& it : undrawn_) {
+    spare += it->second.bytes;
+    if (frame_ - it->second.drawn >= kKeepFrames || spare > kSpareBytes) {
       SDL_DestroyTexture(it->second.device);
-      it = entries_.erase(it);
-    } else {
-      ++it;
+      entries_.erase(it);
     }
   }
+  undrawn_.clear();
   ++frame_;
 }
 

@@ -1,14 +1,17 @@
 // For a software device: copies of textures already scaled (and mirrored and tinted) as they
 // are drawn, so a frame's blits copy and blend pixels instead of scaling and multiplying them
-// again. A copy not drawn in a frame is dropped at its end: when the zoom or the window
-// changes, the next frame makes copies at the new size. (A graphics device scales, mirrors and
-// tints as it draws, and needs none of this.)
+// again. A copy no frame draws is kept for `kKeepFrames` frames while the copies left undrawn
+// come to no more than `kSpareBytes` (the most lately drawn kept first), then dropped: a picture
+// that grows and shrinks through a few sizes (a reward popping up) finds each size made, and
+// after a zoom or a window change the copies at the old sizes soon go. (A graphics device
+// scales, mirrors and tints as it draws, and needs none of this.)
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Sprite.hpp"
 
@@ -31,8 +34,11 @@ class ScaledTextureCache {
   // none when the device refuses it.
   SDL_Texture* Get(const Texture& texture, PixelRect source, int width, int height, bool flip_x,
                    bool flip_y, std::uint32_t tint = 0xFFFFFF);
-  // Ends a frame: the copies it did not draw are dropped.
+  // Ends a frame: the copies undrawn too long, or beyond the spare bytes, are dropped.
   void EndFrame();
+
+  static constexpr std::uint64_t kKeepFrames = 60;
+  static constexpr std::size_t kSpareBytes = 4u << 20;
   std::size_t size() const { return entries_.size(); }
   // Copies made since the cache was created (each one is a scaling of its picture).
   std::size_t made() const { return made_; }
@@ -61,10 +67,12 @@ class ScaledTextureCache {
     std::weak_ptr<const void> life;
     SDL_Texture* device = nullptr;
     std::uint64_t drawn = 0;  // the frame that last drew it
+    std::size_t bytes = 0;
   };
 
   SDL_Renderer* device_;
   std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::vector<std::unordered_map<Key, Entry, KeyHash>::iterator> undrawn_;
   std::uint64_t frame_ = 0;
   std::size_t made_ = 0;
   std::uint64_t bytes_uploaded_ = 0;

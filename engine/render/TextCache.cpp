@@ -36,6 +36,7 @@ TextCache::Line TextCache::Get(const std::string& text, int size, TTF_Font& font
 }
 
 void TextCache::EndFrame() {
+  if (++frame_ % kSweepFrames != 0) return;
   for (auto it = lines_.begin(); it != lines_.end();) {
     if (frame_ - it->second.last_used >= kKeepFrames) {
       SDL_DestroyTexture(it->second.line.texture);
@@ -44,7 +45,6 @@ void TextCache::EndFrame() {
       ++it;
     }
   }
-  ++frame_;
 }
 
 }  // namespace engine

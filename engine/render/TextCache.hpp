@@ -31,7 +31,8 @@ class TextCache {
   // The line drawn with `font` (opened at `size`) in `rgb` (0xRRGGBB); no texture when it
   // cannot be drawn.
   Line Get(const std::string& text, int size, TTF_Font& font, std::uint32_t rgb = 0xFFFFFF);
-  // Ends a frame: lines unused for `kKeepFrames` frames are dropped.
+  // Ends a frame: lines unused for `kKeepFrames` frames are dropped, looked for every
+  // `kSweepFrames` frames (a frame does not walk them all).
   void EndFrame();
   std::size_t size() const { return lines_.size(); }
   // Lines rasterised since the cache was made, and the bytes of pixels handed to the device.
@@ -39,6 +40,7 @@ class TextCache {
   std::uint64_t bytesUploaded() const { return bytes_uploaded_; }
 
   static constexpr std::int64_t kKeepFrames = 120;
+  static constexpr std::int64_t kSweepFrames = 16;
 
  private:
   struct Entry {

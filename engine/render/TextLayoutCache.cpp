@@ -24,6 +24,7 @@ const TextLayoutCache::Layout& TextLayoutCache::Lines(std::string_view text, int
 }
 
 void TextLayoutCache::EndFrame() {
+  if (++frame_ % kSweepFrames != 0) return;
   for (auto it = layouts_.begin(); it != layouts_.end();) {
     if (frame_ - it->second.last_used >= kKeepFrames) {
       it = layouts_.erase(it);
@@ -31,7 +32,6 @@ void TextLayoutCache::EndFrame() {
       ++it;
     }
   }
-  ++frame_;
 }
 
 }  // namespace engine

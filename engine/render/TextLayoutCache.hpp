@@ -24,13 +24,15 @@ class TextLayoutCache {
   // The lines of `text` at font `size`, wrapped to `wrap_width` (<= 0: not wrapped), as
   // BreakLines makes them with `width_of` the first time.
   const Layout& Lines(std::string_view text, int size, float wrap_width, const TextWidth& width_of);
-  // Ends a frame: layouts unused for `kKeepFrames` frames are dropped.
+  // Ends a frame: layouts unused for `kKeepFrames` frames are dropped, looked for every
+  // `kSweepFrames` frames (a frame does not walk them all).
   void EndFrame();
   std::size_t size() const { return layouts_.size(); }
   // Layouts worked out since the cache was made.
   std::size_t made() const { return made_; }
 
   static constexpr std::int64_t kKeepFrames = 120;
+  static constexpr std::int64_t kSweepFrames = 16;
 
  private:
   struct Entry {

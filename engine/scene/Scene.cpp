@@ -300,6 +300,11 @@ void Scene::ComponentLookChanged(Component& component) {
 }
 
 void Scene::ObjectChanged(SceneObject& object) {
+  ++structure_changes_;
+  ObjectMoved(object);
+}
+
+void Scene::ObjectMoved(SceneObject& object) {
   ++object_changes_;
   for (FrameSystem* s : systems_) s->ObjectChanged(object);
 }

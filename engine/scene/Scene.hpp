@@ -149,11 +149,15 @@ class Scene {
   // or deprived of a component: while it stands still, every object is where it was, under the
   // same parent, with the same components (what is worked out from that can be kept).
   std::uint64_t objectChanges() const { return object_changes_; }
+  // The same less the moves and scalings: while it stands still, every object is under the
+  // same parent with the same components, wherever it went.
+  std::uint64_t structureChanges() const { return structure_changes_; }
 
   // Bookkeeping the scene's objects and components report (not for game code).
   void ComponentSwitched(Component& component);
   void ComponentLookChanged(Component& component);
   void ObjectChanged(SceneObject& object);
+  void ObjectMoved(SceneObject& object);
 
  private:
   friend class SceneObject;
@@ -231,6 +235,7 @@ class Scene {
   std::uint64_t tick_turn_ = UINT64_MAX;
   std::uint64_t switch_offs_ = 0;
   std::uint64_t object_changes_ = 0;
+  std::uint64_t structure_changes_ = 0;
   struct RegistryBase {
     virtual ~RegistryBase() = default;
     virtual void Add(Component& component) = 0;

@@ -25,7 +25,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::ReportMoved() {
-  if (Scene* scene = owner_->scene()) scene->ObjectChanged(*owner_);
+  if (Scene* scene = owner_->scene()) scene->ObjectMoved(*owner_);
 }
 
 // Setting what is already there changes nothing, so nothing is reported (a follower that

@@ -52,11 +52,15 @@ void CanvasWidgets::Walk(const Canvas& canvas, const SceneObject& object) {
   if (!object.activeSelf()) return;
   const std::size_t fades_before = fade_path_.size();
   const std::size_t clips_before = clip_path_.size();
-  for (const FadeGroup* group : object.GetComponents<FadeGroup>()) {
-    if (group->enabled()) fade_path_.push_back(group);
+  for (const auto& component : object.components()) {
+    if (component->Removed()) continue;
+    const auto* group = dynamic_cast<const FadeGroup*>(component.get());
+    if (group != nullptr && group->enabled()) fade_path_.push_back(group);
   }
-  for (Graphic* graphic : object.GetComponents<Graphic>()) {
-    if (!graphic->enabled()) continue;
+  for (const auto& component : object.components()) {
+    if (component->Removed()) continue;
+    auto* graphic = dynamic_cast<Graphic*>(component.get());
+    if (graphic == nullptr || !graphic->enabled()) continue;
     Widget widget{graphic, object.GetComponent<RectTransform>(), &canvas};
     widget.fades_from = fades_.size();
     fades_.insert(fades_.end(), fade_path_.begin(), fade_path_.end());

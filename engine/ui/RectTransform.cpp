@@ -27,9 +27,19 @@ float SafeDivide(float v, float by) {
 const RectTransform::Hierarchy& RectTransform::CurrentHierarchy() const {
   Hierarchy& h = kept_.value;
   const Scene* scene = object().scene();
-  if (scene != nullptr && h.scene == scene && h.changes == scene->objectChanges()) return h;
+  if (scene != nullptr && h.scene == scene && h.structure == scene->structureChanges()) {
+    // Only moves since: the parents and canvases found stand (a reward flying over the
+    // interface moves nothing else).
+    if (h.changes != scene->objectChanges()) {
+      h.changes = scene->objectChanges();
+      h.position = transform().position();
+      h.scale = transform().lossyScale();
+    }
+    return h;
+  }
   h = {};
   h.scene = scene;
+  h.structure = scene != nullptr ? scene->structureChanges() : 0;
   h.changes = scene != nullptr ? scene->objectChanges() : 0;
   h.own_canvas = object().GetComponent<Canvas>();
   h.canvas = Canvas::Of(object());

@@ -86,9 +86,11 @@ class RectTransform : public ComponentOf<RectTransform> {
   void Place(const LayoutParent& parent, float scale);
 
   // What the element's rectangle takes from the hierarchy and the transforms, as it was when
-  // the scene had reported `changes` changed objects. A copy of the element starts without it.
+  // the scene had reported `structure` changes of its objects' parents and components and
+  // `changes` changes in all (moves too). A copy of the element starts without it.
   struct Hierarchy {
     const Scene* scene = nullptr;
+    std::uint64_t structure = 0;
     std::uint64_t changes = 0;
     const Canvas* own_canvas = nullptr;  // a canvas on the element's own object
     const Canvas* canvas = nullptr;      // the nearest canvas on it or above it

@@ -168,10 +168,15 @@ void RewardFeedback::ShowFlights() {
     const FlightPose pose = PoseOf(f.elapsed, queue_.timing(), f.flight.from,
                                    TargetOf(f.flight.kind), riseHeight * scale);
     widget.transform().SetPosition({pose.at.x, pose.at.y, 0});
-    // In steps of a twentieth: the pictures and texts of each size are made once and kept, not
+    // In steps of a twentieth: the icon's picture at each size is made once and kept, not
     // scaled afresh every frame.
     const float scale_step = std::round(pose.scale * kScaleSteps) / kScaleSteps;
     widget.transform().SetLocalScale({scale_step, scale_step, 1});
+    // The amount keeps its size beside the icon, so its text is drawn once for the flight
+    // rather than again at every size it passes.
+    if (engine::SceneObject* amount = widget.Find("Amount"); amount != nullptr && scale_step > 0) {
+      amount->transform().SetLocalScale({1 / scale_step, 1 / scale_step, 1});
+    }
     engine::FadeGroup* fade = widget.GetComponent<engine::FadeGroup>();
     if (fade == nullptr) fade = &widget.AddComponent<engine::FadeGroup>();
     fade->opacity = pose.opacity;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/ScaledTextureCache.hpp"
@@ -49,10 +50,42 @@ TEST_F(ScaledDrawing, ZoomRescalesTheCopiesAndComingBackDrawsTheSamePicture) {
     EXPECT_EQ(At(0.8f, 0), kBlue);
     EXPECT_EQ(At(-1.3f, 0), testing::kBackground);
     EXPECT_EQ(At(1.3f, 0), testing::kBackground);
-    EXPECT_EQ(renderer.scaledTextures().size(), orthographic_size == 5 ? 0u : 1u)
-        << "a copy at the current size only (none at the texture's own size)";
   }
   EXPECT_EQ(Frame(), unzoomed);
+  // The copies at the sizes left are kept a while: coming back to one scales nothing again.
+  const std::size_t made = renderer.scaledTextures().made();
+  EXPECT_EQ(made, 2u) << "none at the texture's own size";
+  camera->orthographicSize = 2.5f;
+  Frame();
+  EXPECT_EQ(renderer.scaledTextures().made(), made);
+  // ... and once no frame has drawn them for a while, only the size drawn now is left.
+  camera->orthographicSize = 5.0f;
+  for (std::uint64_t i = 0; i <= ScaledTextureCache::kKeepFrames; ++i) {
+    renderer.Invalidate();
+    Frame();
+  }
+  EXPECT_EQ(renderer.scaledTextures().size(), 0u);
+  EXPECT_EQ(Frame(), unzoomed);
+}
+
+TEST_F(ScaledDrawing, CopiesLeftUndrawnAreKeptWithinTheSpareBytes) {
+  SpriteRenderer& grower = Place("grower", halves, {0, 0, 0});
+  // A small picture through 30 sizes (a reward popping up): every size is still there.
+  for (int i = 1; i <= 30; ++i) {
+    grower.transform().SetLocalScale({1.0f + 0.1f * static_cast<float>(i), 1, 1});
+    Frame();
+  }
+  EXPECT_EQ(renderer.scaledTextures().size(), 30u);
+  // A picture of 600 x 300 pixels and more (720 KB a copy) through 20 sizes: the copies left
+  // behind come to no more than the spare bytes.
+  for (int i = 0; i < 20; ++i) {
+    const float scale = 30.0f + static_cast<float>(i);
+    grower.transform().SetLocalScale({scale, scale, 1});
+    Frame();
+  }
+  EXPECT_EQ(renderer.scaledTextures().made(), 50u);
+  EXPECT_LE(renderer.scaledTextures().size(), 1 + ScaledTextureCache::kSpareBytes / (720u << 10));
+  EXPECT_GE(renderer.scaledTextures().size(), 2u) << "the last sizes before are kept";
 }
 
 TEST_F(ScaledDrawing, EachSizeIsScaledOnceWhileItKeepsBeingDrawn) {

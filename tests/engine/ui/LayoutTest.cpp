@@ -319,6 +319,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeptLayoutCase{"Reparented",
                        [](KeptLayout& l) { l.fill.object().SetParent(&l.other.object()); },
                        {205, 155, 190, 190}},
+        // A move alone keeps the parents found; one with another change finds them again.
+        KeptLayoutCase{"MovedThenReparented",
+                       [](KeptLayout& l) {
+                         l.panel.transform().SetPosition({200, 150, 0});
+                         ExpectRect(l.fill.rect(), {205, 155, 390, 290});
+                         l.fill.object().SetParent(&l.other.object());
+                       },
+                       {305, 205, 190, 190}},
         // Without the panel's rectangle the canvas is the layout parent.
         KeptLayoutCase{"ParentLosesItsRectangle",
                        [](KeptLayout& l) { l.panel.object().RemoveComponent(l.panel); },
