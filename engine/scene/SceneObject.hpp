@@ -2,6 +2,7 @@
 // its components and its children. It owns its components and its children.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,11 +69,19 @@ class SceneObject {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
-    for (const auto& c : components_) {
-      if (c->removed_) continue;
-      if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
-    }
+    ForEachComponent<T>([&](T& typed) { found.push_back(&typed); });
     return found;
+  }
+  // Calls `visit` with each component of type T, as GetComponents lists them, without making
+  // the list (for walks over the whole interface every frame). A component `visit` adds is
+  // visited too.
+  template <class T, class Visit>
+  void ForEachComponent(Visit&& visit) const {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      if (c->removed_) continue;
+      if (auto* typed = dynamic_cast<T*>(c)) visit(*typed);
+    }
   }
   // First component of type T on this object or below it, depth first.
   template <class T>

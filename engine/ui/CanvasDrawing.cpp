@@ -52,15 +52,12 @@ void CanvasWidgets::Walk(const Canvas& canvas, const SceneObject& object) {
   if (!object.activeSelf()) return;
   const std::size_t fades_before = fade_path_.size();
   const std::size_t clips_before = clip_path_.size();
-  for (const auto& component : object.components()) {
-    if (component->Removed()) continue;
-    const auto* group = dynamic_cast<const FadeGroup*>(component.get());
-    if (group != nullptr && group->enabled()) fade_path_.push_back(group);
-  }
-  for (const auto& component : object.components()) {
-    if (component->Removed()) continue;
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
-    if (graphic == nullptr || !graphic->enabled()) continue;
+  object.ForEachComponent<const FadeGroup>([&](const FadeGroup& group) {
+    if (group.enabled()) fade_path_.push_back(&group);
+  });
+  object.ForEachComponent<Graphic>([&](Graphic& visited) {
+    Graphic* graphic = &visited;
+    if (!graphic->enabled()) return;
     Widget widget{graphic, object.GetComponent<RectTransform>(), &canvas};
     widget.fades_from = fades_.size();
     fades_.insert(fades_.end(), fade_path_.begin(), fade_path_.end());
@@ -79,7 +76,7 @@ void CanvasWidgets::Walk(const Canvas& canvas, const SceneObject& object) {
       widget.tint = std::prev(tint)->second;
     }
     widgets_.push_back(widget);
-  }
+  });
   // A viewport clips what lies below it, not itself.
   if (std::find(viewports_.begin(), viewports_.end(), &object) != viewports_.end()) {
     if (const RectTransform* rt = object.GetComponent<RectTransform>()) clip_path_.push_back(rt);

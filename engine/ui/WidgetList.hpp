@@ -43,11 +43,9 @@ template <class T, class Visit>
 void VisitBelow(const SceneObject& object, Visit& visit) {
   if (!object.activeSelf()) return;
   // Walked every frame over the whole interface: no list of the components is made.
-  for (const auto& component : object.components()) {
-    if (component->Removed()) continue;
-    T* c = dynamic_cast<T*>(component.get());
-    if (c != nullptr && c->enabled() && c->Created()) visit(*c);
-  }
+  object.ForEachComponent<T>([&](T& c) {
+    if (c.enabled() && c.Created()) visit(c);
+  });
   for (const auto& child : object.children()) VisitBelow<T>(*child, visit);
 }
 }  // namespace detail
