@@ -316,7 +316,8 @@ class HttpServer::EventLoop {
   void SendDone(Connection& connection);
   void NextRequest(Connection& connection);
   void Linger(Connection& connection);
-  // The request log: lines gathered while the loop turns, written once per turn.
+  // The request log: lines gathered while the loop turns, written at the turn's end once the
+  // oldest is `log_delay` old or they fill `kHeldLogBytes` (at once when the delay is 0).
   void Log(const HttpExchange& exchange) noexcept;
   // Writes the lines gathered, once they are due (or, `at_once`, now).
   void FlushLog(Clock::time_point now, bool at_once) noexcept;
