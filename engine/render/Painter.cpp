@@ -42,6 +42,13 @@ TextWidth WidthIn(TTF_Font* font) {
   };
 }
 
+// Where a line `width` wide starts in a box `box_width` wide.
+float AlignedIn(float box_width, float width, HorizontalAlign align) {
+  if (align == HorizontalAlign::Center) return (box_width - width) * 0.5f;
+  if (align == HorizontalAlign::Right) return box_width - width;
+  return 0;
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer& device, bool software, TextureCache& textures, FontCache& fonts)
@@ -159,10 +166,13 @@ void Painter::DrawTexture(const Texture& texture, PixelRect source, const Screen
     SDL_RenderCopy(device_, device_copy, &src, &dst);
     return;
   }
-  SDL_Texture* scaled = scaled_->Get(texture, source, dst.w, dst.h, flip_x, flip_y, rgb);
-  if (scaled == nullptr) return;
-  Tint(scaled, 0xFFFFFFu, alpha);
-  SDL_RenderCopy(device_, scaled, nullptr, &dst);
+  const ScaledTextureCache::Copy scaled =
+      scaled_->Get(texture, source, dst.w, dst.h, flip_x, flip_y, rgb);
+  if (scaled.texture == nullptr) return;
+  Tint(scaled.texture, 0xFFFFFFu, alpha);
+  // Only the copy's ink: its transparent margins would change nothing.
+  const SDL_Rect ink{dst.x + scaled.ink.x, dst.y + scaled.ink.y, scaled.ink.w, scaled.ink.h};
+  SDL_RenderCopy(device_, scaled.texture, nullptr, &ink);
 }
 
 const TextLayoutCache::Layout* Painter::LayOut(std::string_view utf8, const ScreenRect& box,
@@ -188,34 +198,54 @@ void Painter::DrawText(std::string_view utf8, const ScreenRect& box, const TextS
   const TextLayoutCache::Layout* layout = LayOut(utf8, box, style, placed);
   if (layout == nullptr) return;
   TTF_Font* font = fonts_->Get(style.size);
-  // A software device keeps the line in its colour; a graphics device tints a white one.
   const std::uint32_t rgb = Rgb(style.color);
-  const std::uint32_t baked = software_ ? rgb : 0xFFFFFFu;
+  const std::uint8_t shadow_alpha = ColorByte(style.shadowColor.a);
+  // Opaque letters hide the shadow beneath them, so they and their shadow make one picture;
+  // translucent letters let it show through and are drawn over it.
+  const bool composed = shadow_alpha > 0 && alpha == 255;
+  const Vec2 offset = style.shadowOffset;
   float y = placed.y;
-  for (const std::string& text : layout->lines) {
-    const TextCache::Line line = text_cache_->Get(text, style.size, *font, baked);
-    if (line.texture != nullptr) {
-      const float w = static_cast<float>(line.width);
-      float x = placed.x;
-      if (style.horizontal == HorizontalAlign::Center) x += (box.w - w) * 0.5f;
-      if (style.horizontal == HorizontalAlign::Right) x += box.w - w;
-      Tint(line.texture, software_ ? 0xFFFFFFu : rgb, alpha);
-      // Whole pixels keep the glyphs crisp.
-      const SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(line.height)};
-      if (recorder_ != nullptr) {
-        PaintCall call{
-            .kind = PaintCall::Kind::TextLine,
-            .rgb = rgb,
-            .alpha = alpha,
-            .dest = {static_cast<int>(dst.x), static_cast<int>(dst.y), line.width, line.height},
-            .text = text,
-            .size = style.size};
-        Record(call);
-      }
-      SDL_RenderCopyF(device_, line.texture, nullptr, &dst);
+  for (std::size_t i = 0; i < layout->lines.size(); ++i) {
+    const std::string& text = layout->lines[i];
+    const float x = placed.x + AlignedIn(box.w, layout->widths[i], style.horizontal);
+    if (shadow_alpha > 0 && !composed) {
+      DrawLine(text, style.size, *font, Rgb(style.shadowColor), shadow_alpha, {},
+               {x + offset.x, y + offset.y});
     }
+    TextCache::Shadow shadow;
+    if (composed) {
+      // The shadow lands where it would on its own, in whole pixels from the letters.
+      shadow.argb = (static_cast<std::uint32_t>(shadow_alpha) << 24) | Rgb(style.shadowColor);
+      shadow.dx = static_cast<int>(std::round(x + offset.x) - std::round(x));
+      shadow.dy = static_cast<int>(std::round(y + offset.y) - std::round(y));
+    }
+    DrawLine(text, style.size, *font, rgb, alpha, shadow, {x, y});
     y += placed.line_height;
   }
+}
+
+void Painter::DrawLine(const std::string& text, int size, TTF_Font& font, std::uint32_t rgb,
+                       std::uint8_t alpha, TextCache::Shadow shadow, Vec2 at) {
+  // A software device keeps the line in its colour; a graphics device tints a white one, but
+  // not one whose shadow has a colour of its own.
+  const bool baked = software_ || shadow.argb != 0;
+  const TextCache::Line line = text_cache_->Get(text, size, font, baked ? rgb : 0xFFFFFFu, shadow);
+  if (line.width <= 0) return;
+  // Whole pixels keep the glyphs crisp.
+  const SDL_Rect dst{static_cast<int>(std::round(at.x)) + line.ink.x,
+                     static_cast<int>(std::round(at.y)) + line.ink.y, line.ink.w, line.ink.h};
+  if (recorder_ != nullptr) {
+    PaintCall call{.kind = PaintCall::Kind::TextLine,
+                   .rgb = rgb,
+                   .alpha = alpha,
+                   .dest = {dst.x, dst.y, dst.w, dst.h},
+                   .text = text,
+                   .size = size};
+    Record(call);
+  }
+  if (line.texture == nullptr) return;
+  Tint(line.texture, baked ? 0xFFFFFFu : rgb, alpha);
+  SDL_RenderCopy(device_, line.texture, nullptr, &dst);
 }
 
 ScreenRect Painter::TextBounds(std::string_view utf8, const ScreenRect& box,
@@ -242,7 +272,13 @@ ScreenRect Painter::TextBounds(std::string_view utf8, const ScreenRect& box,
       placed.y + placed.line_height * static_cast<float>(layout->lines.size() - 1) + height;
   // A pixel to spare on every side for the rounding to whole pixels.
   const float top = std::min(placed.y, bottom - height);
-  return {left - 1, top - 1, right - left + 2, std::max(bottom, placed.y) - top + 2};
+  const ScreenRect letters{left - 1, top - 1, right - left + 2,
+                           std::max(bottom, placed.y) - top + 2};
+  if (ColorByte(style.shadowColor.a) == 0) return letters;
+  const Vec2 d = style.shadowOffset;
+  const float x0 = std::min(letters.x, letters.x + d.x);
+  const float y0 = std::min(letters.y, letters.y + d.y);
+  return {x0, y0, letters.w + std::fabs(d.x), letters.h + std::fabs(d.y)};
 }
 
 Vec2 Painter::MeasureText(std::string_view utf8, int size, float wrap_width, float line_spacing) {

@@ -28,11 +28,13 @@
 
 #include "engine/render/ScreenRect.hpp"
 #include "engine/render/Sprite.hpp"
+#include "engine/render/TextCache.hpp"
 #include "engine/render/TextLayoutCache.hpp"
 #include "engine/render/TextStyle.hpp"
 #include "engine/scene/Vector.hpp"
 
 struct SDL_Renderer;
+typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
@@ -42,7 +44,6 @@ struct PaintCall;
 class ScaledTextureCache;
 class Texture;
 class TextureCache;
-class TextCache;
 
 class Painter {
  public:
@@ -110,6 +111,10 @@ class Painter {
   };
   const TextLayoutCache::Layout* LayOut(std::string_view utf8, const ScreenRect& box,
                                         const TextStyle& style, Placed& placed);
+  // One line of text with its top left at `at` (rounded to whole pixels), with the shadow
+  // composed beneath it when it has one.
+  void DrawLine(const std::string& text, int size, TTF_Font& font, std::uint32_t rgb,
+                std::uint8_t alpha, TextCache::Shadow shadow, Vec2 at);
   void ApplyClip();
   void Record(PaintCall& call);
 

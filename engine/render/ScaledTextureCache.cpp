@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/render/InkPixels.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace engine {
@@ -80,8 +81,9 @@ ScaledTextureCache::~ScaledTextureCache() {
   for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.device);
 }
 
-SDL_Texture* ScaledTextureCache::Get(const Texture& texture, PixelRect source, int width,
-                                     int height, bool flip_x, bool flip_y, std::uint32_t tint) {
+ScaledTextureCache::Copy ScaledTextureCache::Get(const Texture& texture, PixelRect source,
+                                                 int width, int height, bool flip_x, bool flip_y,
+                                                 std::uint32_t tint) {
   tint &= 0xFFFFFFu;
   const Key key{&texture, source, width, height, flip_x, flip_y, tint};
   auto it = entries_.find(key);
@@ -89,29 +91,33 @@ SDL_Texture* ScaledTextureCache::Get(const Texture& texture, PixelRect source, i
     // A texture made at the address of a freed one must not reuse the old copy.
     if (!it->second.life.expired() && SameOwner(it->second.life, texture.lifetime())) {
       it->second.drawn = frame_;
-      return it->second.device;
+      return {it->second.device, it->second.ink};
     }
     SDL_DestroyTexture(it->second.device);
     entries_.erase(it);
   }
   SDL_Surface* picture = texture.surface();
-  if (picture == nullptr || width <= 0 || height <= 0) return nullptr;
+  if (picture == nullptr || width <= 0 || height <= 0) return {};
   SDL_Surface* scaled =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (scaled == nullptr) return nullptr;
-  const std::size_t bytes = static_cast<std::size_t>(scaled->pitch) * scaled->h;
+  if (scaled == nullptr) return {};
   const SDL_Rect from{source.x, source.y, source.w, source.h};
-  SDL_Texture* copy = nullptr;
+  Copy copy;
+  bool made = false;
   if (Resample(*picture, from, *scaled)) {
     Mirror(*scaled, flip_x, flip_y);
     if (tint != 0xFFFFFFu) Multiply(*scaled, tint);
-    copy = SDL_CreateTextureFromSurface(device_, scaled);
-    bytes_uploaded_ += bytes;
+    copy.ink = InkBounds(*scaled);
+    copy.texture = InkTexture(*device_, *scaled, copy.ink);
+    // A picture with nothing to show is kept too, so it is not scaled again every frame.
+    made = copy.texture != nullptr || copy.ink.w <= 0 || copy.ink.h <= 0;
   }
   SDL_FreeSurface(scaled);
-  if (copy == nullptr) return nullptr;
-  SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-  entries_[key] = Entry{texture.lifetime(), copy, frame_, bytes};
+  if (!made) return {};
+  const std::size_t bytes = static_cast<std::size_t>(std::max(0, copy.ink.w)) *
+                            static_cast<std::size_t>(std::max(0, copy.ink.h)) * 4;
+  bytes_uploaded_ += bytes;
+  entries_[key] = Entry{texture.lifetime(), copy.texture, copy.ink, frame_, bytes};
   ++made_;
   return copy;
 }

@@ -4,7 +4,8 @@
 // come to no more than `kSpareBytes` (the most lately drawn kept first), then dropped: a picture
 // that grows and shrinks through a few sizes (a reward popping up) finds each size made, and
 // after a zoom or a window change the copies at the old sizes soon go. (A graphics device
-// scales, mirrors and tints as it draws, and needs none of this.)
+// scales, mirrors and tints as it draws, and needs none of this.) A copy keeps only its ink (the
+// box of pixels that are not wholly transparent), so a blit of it covers no transparent margin.
 #pragma once
 
 #include <cstddef>
@@ -29,11 +30,16 @@ class ScaledTextureCache {
   ScaledTextureCache(const ScaledTextureCache&) = delete;
   ScaledTextureCache& operator=(const ScaledTextureCache&) = delete;
 
+  struct Copy {
+    // None when the device refuses it or nothing of it shows.
+    SDL_Texture* texture = nullptr;
+    // Where the texture lies in the scaled picture, and its size.
+    PixelRect ink;
+  };
   // `source` of `texture` scaled to `width` × `height` pixels, as SDL's linear scaling makes
-  // it, mirrored as asked and its colours multiplied by `tint` (0xRRGGBB; white keeps them);
-  // none when the device refuses it.
-  SDL_Texture* Get(const Texture& texture, PixelRect source, int width, int height, bool flip_x,
-                   bool flip_y, std::uint32_t tint = 0xFFFFFF);
+  // it, mirrored as asked and its colours multiplied by `tint` (0xRRGGBB; white keeps them).
+  Copy Get(const Texture& texture, PixelRect source, int width, int height, bool flip_x,
+           bool flip_y, std::uint32_t tint = 0xFFFFFF);
   // Ends a frame: the copies undrawn too long, or beyond the spare bytes, are dropped.
   void EndFrame();
 
@@ -66,6 +72,7 @@ class ScaledTextureCache {
   struct Entry {
     std::weak_ptr<const void> life;
     SDL_Texture* device = nullptr;
+    PixelRect ink;
     std::uint64_t drawn = 0;  // the frame that last drew it
     std::size_t bytes = 0;
   };

@@ -3,16 +3,22 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+
+#include "engine/render/InkPixels.hpp"
+
 namespace engine {
 
 TextCache::~TextCache() {
   for (auto& [key, entry] : lines_) SDL_DestroyTexture(entry.line.texture);
 }
 
-TextCache::Line TextCache::Get(const std::string& text, int size, TTF_Font& font,
-                               std::uint32_t rgb) {
+TextCache::Line TextCache::Get(const std::string& text, int size, TTF_Font& font, std::uint32_t rgb,
+                               Shadow shadow) {
   rgb &= 0xFFFFFFu;
-  if (auto it = lines_.find(std::tie(size, rgb, text)); it != lines_.end()) {
+  if ((shadow.argb >> 24) == 0) shadow = {};
+  const auto key = std::tie(size, rgb, shadow.argb, shadow.dx, shadow.dy, text);
+  if (auto it = lines_.find(key); it != lines_.end()) {
     it->second.last_used = frame_;
     return it->second.line;
   }
@@ -21,20 +27,32 @@ TextCache::Line TextCache::Get(const std::string& text, int size, TTF_Font& font
     const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                            static_cast<Uint8>(rgb), 255};
     SDL_Surface* surface = TTF_RenderUTF8_Blended(&font, text.c_str(), colour);
+    // Where the picture's top left lies from the letters'.
+    int left = 0;
+    int top = 0;
     if (surface != nullptr) {
-      line.texture = SDL_CreateTextureFromSurface(device_, surface);
       line.width = surface->w;
       line.height = surface->h;
-      bytes_uploaded_ += static_cast<std::uint64_t>(surface->pitch) * surface->h;
+      if (shadow.argb != 0) {
+        SDL_Surface* composed = WithShadow(*surface, rgb, shadow.argb, shadow.dx, shadow.dy);
+        SDL_FreeSurface(surface);
+        surface = composed;
+        left = std::min(0, shadow.dx);
+        top = std::min(0, shadow.dy);
+      }
+    }
+    if (surface != nullptr) {
+      PixelRect ink = InkBounds(*surface);
+      line.texture = InkTexture(*device_, *surface, ink);
+      line.ink = {left + ink.x, top + ink.y, ink.w, ink.h};
+      bytes_uploaded_ += static_cast<std::uint64_t>(ink.w) * ink.h * 4;
       ++made_;
       SDL_FreeSurface(surface);
-      if (line.texture != nullptr) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
     }
   }
-  lines_[std::make_tuple(size, rgb, text)] = Entry{line, frame_};
+  lines_[std::make_tuple(size, rgb, shadow.argb, shadow.dx, shadow.dy, text)] = Entry{line, frame_};
   return line;
 }
-
 void TextCache::EndFrame() {
   if (++frame_ % kSweepFrames != 0) return;
   for (auto it = lines_.begin(); it != lines_.end();) {

@@ -1,7 +1,9 @@
 // Rendered lines of text kept on the drawing device between frames, so a text that does not
 // change is rasterised once. A graphics device keeps one white line and tints it as it draws;
 // a software device keeps the line in each colour it is drawn in, since tinting a blit costs it
-// a multiplication per pixel every frame. Lines unused for a while are dropped.
+// a multiplication per pixel every frame. A line with a drop shadow can be kept as one picture,
+// the shadow composed beneath the letters in their colours. A line keeps only its ink (the
+// box of pixels that are not wholly transparent). Lines unused for a while are dropped.
 #pragma once
 
 #include <cstdint>
@@ -9,19 +11,34 @@
 #include <string>
 #include <tuple>
 
+#include "engine/render/Sprite.hpp"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+// A drop shadow composed beneath a line of text: its colour (0xAARRGGBB; alpha 0: none) and
+// where it lies from the letters, in whole pixels.
+struct LineShadow {
+  std::uint32_t argb = 0;
+  int dx = 0;
+  int dy = 0;
+};
+
 class TextCache {
  public:
   struct Line {
+    // None when the line cannot be drawn or shows nothing (only spaces).
     SDL_Texture* texture = nullptr;
+    // The line's box: its letters' advance and the font's height.
     int width = 0;
     int height = 0;
+    // Where the texture lies and how large it is, from the top left of the box.
+    PixelRect ink;
   };
+  using Shadow = LineShadow;
 
   explicit TextCache(SDL_Renderer& device) : device_(&device) {}
   ~TextCache();
@@ -30,7 +47,8 @@ class TextCache {
 
   // The line drawn with `font` (opened at `size`) in `rgb` (0xRRGGBB); no texture when it
   // cannot be drawn.
-  Line Get(const std::string& text, int size, TTF_Font& font, std::uint32_t rgb = 0xFFFFFF);
+  Line Get(const std::string& text, int size, TTF_Font& font, std::uint32_t rgb = 0xFFFFFF,
+           Shadow shadow = {});
   // Ends a frame: lines unused for `kKeepFrames` frames are dropped, looked for every
   // `kSweepFrames` frames (a frame does not walk them all).
   void EndFrame();
@@ -48,7 +66,8 @@ class TextCache {
     std::int64_t last_used = 0;
   };
   SDL_Renderer* device_;
-  std::map<std::tuple<int, std::uint32_t, std::string>, Entry, std::less<>> lines_;
+  std::map<std::tuple<int, std::uint32_t, std::uint32_t, int, int, std::string>, Entry, std::less<>>
+      lines_;
   std::int64_t frame_ = 0;
   std::size_t made_ = 0;
   std::uint64_t bytes_uploaded_ = 0;

@@ -17,6 +17,10 @@ struct TextStyle {
   // rectangle is broken between letters). "\n" always starts a new line.
   bool wrap = true;
   float lineSpacing = 1.0f;  // multiple of the font's line height
+  // A drop shadow beneath the letters: its colour (alpha 0: none) and how far it lies from
+  // them, in pixels right and down.
+  Color shadowColor{0, 0, 0, 0};
+  Vec2 shadowOffset{};
 };
 
 }  // namespace engine

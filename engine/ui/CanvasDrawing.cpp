@@ -113,9 +113,9 @@ void CanvasWidgets::Draw(const Scene& scene, UiPainter& painter) const {
     if (widget.shadow != nullptr) {
       Color shade = widget.shadow->effectColor;
       shade.a *= color.a;
-      const Vec2 d = widget.shadow->effectDistance * scale;
-      const ScreenRect below{rect.x + d.x, rect.y + d.y, rect.w, rect.h};
-      widget.graphic->Draw(painter, below, shade, scale, clip);
+      widget.graphic->DrawShadowed(painter, rect, color, shade,
+                                   widget.shadow->effectDistance * scale, scale, clip);
+      continue;
     }
     widget.graphic->Draw(painter, rect, color, scale, clip);
   }

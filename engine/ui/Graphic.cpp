@@ -11,4 +11,11 @@ ScreenRect Graphic::rect() const {
   return {at.x, at.y, 0, 0};
 }
 
+void Graphic::DrawShadowed(UiPainter& painter, const ScreenRect& rect, Color color, Color shade,
+                           Vec2 offset, float canvas_scale, const ScreenRect& clip) const {
+  const ScreenRect below{rect.x + offset.x, rect.y + offset.y, rect.w, rect.h};
+  Draw(painter, below, shade, canvas_scale, clip);
+  Draw(painter, rect, color, canvas_scale, clip);
+}
+
 }  // namespace engine

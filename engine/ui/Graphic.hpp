@@ -24,6 +24,10 @@ class Graphic : public Component {
   // with the button tint and the fade opacity already applied).
   virtual void Draw(UiPainter& painter, const ScreenRect& rect, Color color, float canvas_scale,
                     const ScreenRect& clip) const = 0;
+  // Draws the widget with a drop shadow: in `shade` over `rect` moved by `offset` pixels, then
+  // itself over `rect` in `color`. A text draws both as one (see TextStyle).
+  virtual void DrawShadowed(UiPainter& painter, const ScreenRect& rect, Color color, Color shade,
+                            Vec2 offset, float canvas_scale, const ScreenRect& clip) const;
 
   template <class V>
   void Fields(V& v) {

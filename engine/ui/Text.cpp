@@ -29,4 +29,16 @@ void Text::Draw(UiPainter& painter, const ScreenRect& rect, Color color, float c
   painter.DrawText(text, rect, style, clip);
 }
 
+void Text::DrawShadowed(UiPainter& painter, const ScreenRect& rect, Color color, Color shade,
+                        Vec2 offset, float canvas_scale, const ScreenRect& clip) const {
+  if (text.empty() || color.a <= 0) return;
+  TextStyle style = StyleFor(canvas_scale, color);
+  if (style.size <= 0) return;
+  if (shade.a > 0) {
+    style.shadowColor = shade;
+    style.shadowOffset = offset;
+  }
+  painter.DrawText(text, rect, style, clip);
+}
+
 }  // namespace engine

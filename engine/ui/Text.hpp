@@ -36,6 +36,9 @@ class Text : public ComponentOf<Text, Graphic> {
   TextStyle StyleFor(float canvas_scale, Color color) const;
   void Draw(UiPainter& painter, const ScreenRect& rect, Color color, float canvas_scale,
             const ScreenRect& clip) const override;
+  // The letters and their shadow in one text drawing, so the painter can make them one picture.
+  void DrawShadowed(UiPainter& painter, const ScreenRect& rect, Color color, Color shade,
+                    Vec2 offset, float canvas_scale, const ScreenRect& clip) const override;
 
   template <class V>
   void Fields(V& v) {

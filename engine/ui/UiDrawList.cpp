@@ -17,7 +17,8 @@ constexpr std::size_t kMostOccluders = 8;
 
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
   return a.size == b.size && a.color == b.color && a.horizontal == b.horizontal &&
-         a.vertical == b.vertical && a.wrap == b.wrap && a.lineSpacing == b.lineSpacing;
+         a.vertical == b.vertical && a.wrap == b.wrap && a.lineSpacing == b.lineSpacing &&
+         a.shadowColor == b.shadowColor && a.shadowOffset == b.shadowOffset;
 }
 
 // The pixels a clip lets through, as the painter applies it (pixel centres inside it).

@@ -114,6 +114,32 @@ TEST_F(Widgets, ShadowDrawsBeneathOffsetAndInItsColour) {
   ExpectRect(painter.calls[1].rect, {20, 20, 40, 40});
 }
 
+// A text and its shadow go to the painter as one drawing, so it can make them one picture.
+TEST_F(Widgets, AShadowedTextIsOneDrawingWithItsShadowColourAndOffset) {
+  canvas.SetScreenSize({2560, 1440});
+  RectTransform& rt =
+      AddElement(canvas.object(), "Amount", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {100, 30});
+  Text& text = rt.object().AddComponent<Text>();
+  text.text = "+25";
+  text.color = {1, 0.86f, 0.25f, 0.5f};
+  Shadow& shadow = rt.object().AddComponent<Shadow>();
+  shadow.effectColor = {0.18f, 0.1f, 0.02f, 0.8f};
+  shadow.effectDistance = {3, 4};
+  DrawCanvases(scene, painter);
+  ASSERT_EQ(painter.calls.size(), 1u);
+  ExpectRect(painter.calls[0].rect, {20, 20, 200, 60});
+  EXPECT_EQ(painter.calls[0].style.color, text.color);
+  EXPECT_EQ(painter.calls[0].style.shadowColor, (Color{0.18f, 0.1f, 0.02f, 0.4f}));
+  EXPECT_EQ(painter.calls[0].style.shadowOffset, (Vec2{6, 8}));
+
+  // Without a shadow it has none.
+  shadow.SetEnabled(false);
+  painter.calls.clear();
+  DrawCanvases(scene, painter);
+  ASSERT_EQ(painter.calls.size(), 1u);
+  EXPECT_EQ(painter.calls[0].style.shadowColor.a, 0);
+}
+
 TEST(SliderTest, ValueStaysInsideTheRangeAndDrivesTheFill) {
   Scene scene;
   Canvas& canvas = scene.CreateObject("Canvas").AddComponent<Canvas>();
