@@ -250,26 +250,33 @@ int Profile(const std::string& which, int w, int h, bool window, double seconds)
   if (!game.ok()) return 1;
   double timed = 0;
   int frames = 0;
-  const std::uint64_t bytes_before = game.renderer().bytesUploaded();
-  const std::size_t scaled_before = game.renderer().painter().scaledTextures().made();
-  const std::size_t lines_before = game.renderer().painter().texts().made();
+  // What the timed frames alone hand the device (the frames before each round's are not
+  // counted): bytes, pictures scaled, text lines drawn, pixels blended.
+  double counts[4] = {0, 0, 0, 0};
+  const auto now = [&game](double* at) {
+    const engine::Painter& painter = game.renderer().painter();
+    at[0] = static_cast<double>(game.renderer().bytesUploaded());
+    at[1] = static_cast<double>(painter.scaledTextures().made());
+    at[2] = static_cast<double>(painter.texts().made());
+    at[3] = static_cast<double>(painter.pixelsBlended());
+  };
   while (timed < seconds * 1e3) {
     game.Before(frame);
+    double before[4];
+    double after[4];
+    now(before);
     const double start = farm::bench::ThreadMs();
     for (int i = 0; i < game.flightFrames(); ++i) game.Run(frame);
     timed += farm::bench::ThreadMs() - start;
+    now(after);
+    for (int k = 0; k < 4; ++k) counts[k] += after[k] - before[k];
     frames += game.flightFrames();
   }
-  const auto per_frame = [&](double count) { return count / frames; };
-  std::fprintf(
-      stderr,
-      "%d frames, %.3f ms each, %.0f bytes to the device each, %.2f pictures scaled and %.2f "
-      "text lines drawn anew each\n",
-      frames, timed / frames,
-      per_frame(static_cast<double>(game.renderer().bytesUploaded() - bytes_before)),
-      per_frame(
-          static_cast<double>(game.renderer().painter().scaledTextures().made() - scaled_before)),
-      per_frame(static_cast<double>(game.renderer().painter().texts().made() - lines_before)));
+  std::fprintf(stderr,
+               "%d frames, %.3f ms each, %.0f bytes to the device each, %.2f pictures scaled and "
+               "%.2f text lines drawn anew each, %.0f pixels blended each (off screen)\n",
+               frames, timed / frames, counts[0] / frames, counts[1] / frames, counts[2] / frames,
+               counts[3] / frames);
   return 0;
 }
 

@@ -294,7 +294,7 @@ class Bare {
   }
 
  private:
-  SDL_Texture* Prepare(const PaintCall& call) {
+  SDL_Texture* Prepare(PaintCall& call) {
     if (call.kind == PaintCall::Kind::TextLine) {
       const std::uint32_t baked = window_ != nullptr ? 0xFFFFFFu : call.rgb;
       SDL_Texture*& texture = lines_[{call.text, call.size, baked}];
@@ -322,8 +322,11 @@ class Bare {
       }
       return texture;
     }
-    return scaled_->Get(*call.texture, call.source, call.dest.w, call.dest.h, call.flipX,
-                        call.flipY, call.rgb);
+    const engine::ScaledTextureCache::Copy copy = scaled_->Get(
+        *call.texture, call.source, call.dest.w, call.dest.h, call.flipX, call.flipY, call.rgb);
+    // The copy holds only the picture's ink.
+    call.dest = {call.dest.x + copy.ink.x, call.dest.y + copy.ink.y, copy.ink.w, copy.ink.h};
+    return copy.texture;
   }
 
   PixelRect Bounds(const PaintCall& call) const {

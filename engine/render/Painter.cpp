@@ -72,6 +72,22 @@ std::uint64_t Painter::bytesUploaded() const {
   return text_cache_->bytesUploaded() + scaled_->bytesUploaded();
 }
 
+void Painter::CountBlended(const SDL_Rect& r) {
+  int left = std::max(r.x, 0);
+  int top = std::max(r.y, 0);
+  int right = std::min(r.x + r.w, static_cast<int>(screen_.x));
+  int bottom = std::min(r.y + r.h, static_cast<int>(screen_.y));
+  if (device_clipped_) {
+    left = std::max(left, device_clip_.x);
+    top = std::max(top, device_clip_.y);
+    right = std::min(right, device_clip_.x + device_clip_.w);
+    bottom = std::min(bottom, device_clip_.y + device_clip_.h);
+  }
+  if (right > left && bottom > top) {
+    pixels_blended_ += static_cast<std::uint64_t>(right - left) * (bottom - top);
+  }
+}
+
 void Painter::Record(PaintCall& call) {
   call.clipped = device_clipped_;
   call.clip = device_clip_;
@@ -163,6 +179,7 @@ void Painter::DrawTexture(const Texture& texture, PixelRect source, const Screen
     if (device_copy == nullptr) return;
     Tint(device_copy, rgb, alpha);
     const SDL_Rect src{source.x, source.y, source.w, source.h};
+    CountBlended(dst);
     SDL_RenderCopy(device_, device_copy, &src, &dst);
     return;
   }
@@ -172,6 +189,7 @@ void Painter::DrawTexture(const Texture& texture, PixelRect source, const Screen
   Tint(scaled.texture, 0xFFFFFFu, alpha);
   // Only the copy's ink: its transparent margins would change nothing.
   const SDL_Rect ink{dst.x + scaled.ink.x, dst.y + scaled.ink.y, scaled.ink.w, scaled.ink.h};
+  CountBlended(ink);
   SDL_RenderCopy(device_, scaled.texture, nullptr, &ink);
 }
 
@@ -235,16 +253,29 @@ void Painter::DrawLine(const std::string& text, int size, TTF_Font& font, std::u
   const SDL_Rect dst{static_cast<int>(std::round(at.x)) + line.ink.x,
                      static_cast<int>(std::round(at.y)) + line.ink.y, line.ink.w, line.ink.h};
   if (recorder_ != nullptr) {
+    // Told as the lines they stand for, each over its whole box: a shadow composed beneath
+    // the letters as the shadow's line and then the letters' own.
+    const int x = static_cast<int>(std::round(at.x));
+    const int y = static_cast<int>(std::round(at.y));
     PaintCall call{.kind = PaintCall::Kind::TextLine,
                    .rgb = rgb,
                    .alpha = alpha,
-                   .dest = {dst.x, dst.y, dst.w, dst.h},
+                   .dest = {x, y, line.width, line.height},
                    .text = text,
                    .size = size};
+    if (shadow.argb != 0) {
+      PaintCall below = call;
+      below.rgb = shadow.argb & 0xFFFFFFu;
+      below.alpha = static_cast<std::uint8_t>(shadow.argb >> 24);
+      below.dest.x += shadow.dx;
+      below.dest.y += shadow.dy;
+      Record(below);
+    }
     Record(call);
   }
   if (line.texture == nullptr) return;
   Tint(line.texture, baked ? 0xFFFFFFu : rgb, alpha);
+  CountBlended(dst);
   SDL_RenderCopy(device_, line.texture, nullptr, &dst);
 }
 

@@ -33,6 +33,7 @@
 #include "engine/render/TextStyle.hpp"
 #include "engine/scene/Vector.hpp"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 typedef struct _TTF_Font TTF_Font;
 
@@ -95,6 +96,9 @@ class Painter {
   const TextLayoutCache& textLayouts() const { return *layouts_; }
   // Bytes of pixels the painter's caches have handed to the device so far.
   std::uint64_t bytesUploaded() const;
+  // Pixels of pictures and text lines the software device has been given to blend so far
+  // (what their blits cover on the frame).
+  std::uint64_t pixelsBlended() const { return pixels_blended_; }
 
   // Every call to the device from now on is also told to `recorder` (none: no more).
   void SetRecorder(PaintRecorder* recorder) { recorder_ = recorder; }
@@ -116,6 +120,7 @@ class Painter {
   void DrawLine(const std::string& text, int size, TTF_Font& font, std::uint32_t rgb,
                 std::uint8_t alpha, TextCache::Shadow shadow, Vec2 at);
   void ApplyClip();
+  void CountBlended(const SDL_Rect& blit);
   void Record(PaintCall& call);
 
   SDL_Renderer* device_;
@@ -131,6 +136,7 @@ class Painter {
   PixelRect device_clip_{};
   Vec2 screen_{};
   PaintRecorder* recorder_ = nullptr;
+  std::uint64_t pixels_blended_ = 0;
 };
 
 }  // namespace engine
