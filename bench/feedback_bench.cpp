@@ -16,6 +16,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -172,10 +173,22 @@ void Row(int w, int h, bool window) {
     }
     return std::to_string(low).substr(0, 5) + "-" + std::to_string(high).substr(0, 5);
   };
+  // Each round beside the plain round taken just before it, which the machine's other load
+  // fell on alike: the median of those ratios.
+  const auto times_plain = [&rounds](std::size_t f) {
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < rounds[f].size() && r < rounds[0].size(); ++r) {
+      ratios.push_back(rounds[f][r].thread_ms / rounds[0][r].thread_ms);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t n = ratios.size();
+    if (n == 0) return 0.0;
+    return n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+  };
   std::printf("| %s | %dx%d | %.3f (%s) | %.3f | %.3fx (%.1f in the air) | %.3f | %.3fx (%.1f) |\n",
               window ? game.renderer().deviceName().c_str() : "software", w, h, plain.thread_ms,
-              spread(rounds[0]).c_str(), stream.thread_ms, stream.thread_ms / plain.thread_ms,
-              in_air[1], at_once.thread_ms, at_once.thread_ms / plain.thread_ms, in_air[2]);
+              spread(rounds[0]).c_str(), stream.thread_ms, times_plain(1), in_air[1],
+              at_once.thread_ms, times_plain(2), in_air[2]);
   std::fflush(stdout);
 }
 
@@ -187,7 +200,8 @@ double LoadAverage() {
 void Table() {
   std::printf(
       "A frame drawn in full, main thread's processor time, ms: medians of %d interleaved rounds "
-      "of two whole flights each (load average %.1f on %ld cores)\n\n",
+      "of two whole flights each; x plain: the median of each round's ratio to the plain round "
+      "just before it (load average %.1f on %ld cores)\n\n",
       kRounds, LoadAverage(), sysconf(_SC_NPROCESSORS_ONLN));
   std::printf(
       "| device | size | plain frame (rounds) | %zu on their way | x plain | %zu at once | x plain "
