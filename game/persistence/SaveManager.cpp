@@ -268,7 +268,15 @@ void SaveManager::ShowNotConnected(bool show) {
 
 void SaveManager::ShowError(bool show) {
   error_shown_ = show;
-  if (UIManager* ui = UIManager::ui.get()) ui->Error(show);
+  UIManager* ui = UIManager::ui.get();
+  if (ui == nullptr) return;
+  // Once the game plays, a failure is a save's, which is tried again on its own: the overlay
+  // says so rather than asking for a restart that would lose it.
+  if (show && game_loaded_ && !load_failed_) {
+    ui->SaveError(true);
+  } else {
+    ui->Error(show);
+  }
 }
 
 // ---- Start.
