@@ -4,26 +4,17 @@
 // the inventory and left unconfirmed, and at last a bed placed for good. Nothing the player
 // paid for is lost, and nothing is paid for twice.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
-#include <filesystem>
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
-#include "tests/play/PlayRun.hpp"
+#include "tests/play/Starts.hpp"
 #include "tests/play/StoredGame.hpp"
 
 namespace farm::play {
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr int kStarts = 4;
-const std::array<const char*, kStarts> kScripts = {
-    "tests/play/scripts/quit_midway_1_buy.json", "tests/play/scripts/quit_midway_2_move.json",
-    "tests/play/scripts/quit_midway_3_item.json", "tests/play/scripts/quit_midway_4_place.json"};
 
 // Two dumped positions on the same point of the plot (depth apart: a dragged object floats).
 bool SamePlace(const nlohmann::json& a, const nlohmann::json& b) {
@@ -34,51 +25,35 @@ bool SamePlace(const nlohmann::json& a, const nlohmann::json& b) {
 class QuitMidway : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    data_ = fs::temp_directory_path() / ("farm_quit_midway_" + std::to_string(getpid()));
-    fs::remove_all(data_);
-    for (int start = 0; start < kStarts; ++start) {
-      runs_[start] = std::make_unique<PlayRun>("", kScripts[start], data_, "--seed 7");
-      stored_[start] = StoredDocument(data_);
-    }
+    starts_ = std::make_unique<Starts>(
+        "farm_quit_midway",
+        std::vector<std::string>{"tests/play/scripts/quit_midway_1_buy.json",
+                                 "tests/play/scripts/quit_midway_2_move.json",
+                                 "tests/play/scripts/quit_midway_3_item.json",
+                                 "tests/play/scripts/quit_midway_4_place.json"},
+        "--seed 7");
   }
-  static void TearDownTestSuite() {
-    for (auto& run : runs_) run.reset();
-    fs::remove_all(data_);
-  }
+  static void TearDownTestSuite() { starts_.reset(); }
 
-  static ::testing::AssertionResult Ran(int start) {
-    const PlayRun& run = *runs_[start - 1];
-    if (run.ok()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "start " << start << ": " << run.failure();
-  }
-  static PlayRun& Run(int start) { return *runs_[start - 1]; }
+  static ::testing::AssertionResult Ran(int start) { return starts_->Ran(start); }
+  static PlayRun& Run(int start) { return starts_->Run(start); }
   static int Money(int start, const std::string& dump) {
     return Run(start).Dump(dump)["player"]["Money"].get<int>();
   }
   // The money the document start `start` left in the storage says.
   static int StoredMoney(int start) {
     std::smatch found;
-    const std::string& document = stored_[start - 1];
+    const std::string& document = starts_->Stored(start);
     if (!std::regex_search(document, found, std::regex("<PlayerStats Money=\"(-?[0-9]+)\"")))
       return -1;
     return std::stoi(found[1]);
   }
   static int Cells(int start, const std::string& dump, const std::string& item) {
-    int count = 0;
-    const nlohmann::json state = Run(start).Dump(dump);
-    for (const nlohmann::json& cell : state["inventory"]["cells"])
-      count += cell["item"] == item ? 1 : 0;
-    return count;
+    return starts_->Cells(start, dump, item);
   }
 
-  static fs::path data_;
-  static std::array<std::unique_ptr<PlayRun>, kStarts> runs_;
-  static std::array<std::string, kStarts> stored_;
+  static inline std::unique_ptr<Starts> starts_;
 };
-
-fs::path QuitMidway::data_;
-std::array<std::unique_ptr<PlayRun>, kStarts> QuitMidway::runs_;
-std::array<std::string, kStarts> QuitMidway::stored_;
 
 TEST_F(QuitMidway, APurchaseNotYetConfirmedAtTheQuitComesBackAsItsPrice) {
   ASSERT_TRUE(Ran(1));

@@ -4,44 +4,29 @@
 // looks and is paused; the third ends the task. Each task promises after every restart the
 // prize it showed before, and the third start pays the flour the first one promised.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/play/PlayRun.hpp"
+#include "tests/play/Starts.hpp"
 
 namespace farm::play {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kStarts = 3;
-const std::array<const char*, kStarts> kScripts = {"tests/play/scripts/task_prize_kept_1.json",
-                                                   "tests/play/scripts/task_prize_kept_2.json",
-                                                   "tests/play/scripts/task_prize_kept_3.json"};
-
 class TaskPrizeKept : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    data_ = fs::temp_directory_path() / ("farm_task_prize_" + std::to_string(getpid()));
-    fs::remove_all(data_);
-    for (int start = 0; start < kStarts; ++start)
-      runs_[start] = std::make_unique<PlayRun>("", kScripts[start], data_, "--seed 166");
+    starts_ = std::make_unique<Starts>(
+        "farm_task_prize",
+        std::vector<std::string>{"tests/play/scripts/task_prize_kept_1.json",
+                                 "tests/play/scripts/task_prize_kept_2.json",
+                                 "tests/play/scripts/task_prize_kept_3.json"},
+        "--seed 166");
   }
-  static void TearDownTestSuite() {
-    for (auto& run : runs_) run.reset();
-    fs::remove_all(data_);
-  }
-  static ::testing::AssertionResult Ran(int start) {
-    const PlayRun& run = *runs_[start - 1];
-    if (run.ok()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "start " << start << ": " << run.failure();
-  }
-  static PlayRun& Run(int start) { return *runs_[start - 1]; }
+  static void TearDownTestSuite() { starts_.reset(); }
+  static ::testing::AssertionResult Ran(int start) { return starts_->Ran(start); }
+  static PlayRun& Run(int start) { return starts_->Run(start); }
 
   // Each task of a dump as "plant count collected prize", in list order.
   static std::vector<std::string> Tasks(int start, const std::string& dump) {
@@ -54,22 +39,14 @@ class TaskPrizeKept : public ::testing::Test {
     return tasks;
   }
   static int Cells(int start, const std::string& dump, const std::string& item) {
-    int count = 0;
-    const nlohmann::json state = Run(start).Dump(dump);
-    for (const nlohmann::json& cell : state["inventory"]["cells"])
-      count += cell["item"] == item ? 1 : 0;
-    return count;
+    return starts_->Cells(start, dump, item);
   }
 
-  static fs::path data_;
-  static std::array<std::unique_ptr<PlayRun>, kStarts> runs_;
+  static inline std::unique_ptr<Starts> starts_;
 };
 
-fs::path TaskPrizeKept::data_;
-std::array<std::unique_ptr<PlayRun>, kStarts> TaskPrizeKept::runs_;
-
 TEST_F(TaskPrizeKept, EveryRestoredTaskPromisesThePrizeItShowedBefore) {
-  for (int start = 1; start <= kStarts; ++start) ASSERT_TRUE(Ran(start));
+  for (int start = 1; start <= 3; ++start) ASSERT_TRUE(Ran(start));
   const std::vector<std::string> left = Tasks(1, "04_harvested.json");
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[1], "\"Wheat\" 1 1 \"FlourItem\"") << "the seed's tasks";
