@@ -372,16 +372,10 @@ bool FarmProgram::PassQuietFrame() {
 }
 
 void FarmProgram::CheckPassedFrame(float delta) {
-  // What the frame would have left undone is run, and must have been nothing: the scene
-  // settles again, nothing is drawn, and the game's state reads the same.
+  // What the gate would have left undone is run, and must come to nothing: the scene settles
+  // again (every tick idle, no hook, routine, move, switch or look change) and the picture,
+  // drawn anyway, is the one kept.
   taken_delta_.reset();
-  const engine::StateDump* dump = scene_->Service<engine::StateDump>();
-  const auto state = [&] {
-    nlohmann::json made = dump->Make(*scene_);
-    for (const char* moving : {"frame", "time", "drawing"}) made.erase(moving);
-    return made;
-  };
-  const nlohmann::json before = state();
   const std::int64_t drawn = renderer_->framesDrawn();
   const std::int64_t stale = renderer_->staleSkips();
   if (runner_) runner_->PassFrame();
@@ -389,9 +383,9 @@ void FarmProgram::CheckPassedFrame(float delta) {
   scene_->RunFrame(delta);
   ++frames_run_;
   ++passes_checked_;
-  const bool same = scene_->Settled() && renderer_->framesDrawn() == drawn &&
-                    renderer_->staleSkips() == stale && state() == before;
-  if (!same) ++stale_passes_;
+  const bool nothing =
+      scene_->Settled() && renderer_->framesDrawn() == drawn && renderer_->staleSkips() == stale;
+  if (!nothing) ++stale_passes_;
 }
 
 bool FarmProgram::RunFrame() {

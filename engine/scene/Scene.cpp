@@ -484,13 +484,24 @@ void Scene::SettleAfterFrame(std::uint64_t stir_at_start, std::uint64_t activity
   settled_ = scheduler_.NextWake(next_game_time_, next_wall_ticks_);
 }
 
+bool Scene::Settled() const {
+  if (!settled_ || stir_ != settled_stir_ || scheduler_.activity() != settled_activity_) {
+    return false;
+  }
+  // A system may have been asked for another frame since (a window's picture lost).
+  for (const FrameSystem* s : systems_) {
+    if (!s->Settled()) return false;
+  }
+  return true;
+}
+
 bool Scene::Due(double game_time, const DateTime* now) const {
   if (game_time + Scheduler::kTimeSlack >= next_game_time_) return true;
   if (next_wall_ticks_ == std::numeric_limits<std::int64_t>::max()) return false;
   // Without a clock the scheduler's wall clock is the game time.
-  const std::int64_t ticks =
-      now != nullptr ? now->Ticks()
-                     : static_cast<std::int64_t>(game_time * TimeSpan::kTicksPerSecond);
+  const std::int64_t ticks = now != nullptr
+                                 ? now->Ticks()
+                                 : static_cast<std::int64_t>(game_time * TimeSpan::kTicksPerSecond);
   return ticks >= next_wall_ticks_;
 }
 

@@ -102,9 +102,7 @@ class Scene {
   bool CanPassFrame(float delta, DateTime& now) const;
   void PassFrame(float delta, DateTime now);
   // The last frame left the scene settled and nothing stirred it since.
-  bool Settled() const {
-    return settled_ && stir_ == settled_stir_ && scheduler_.activity() == settled_activity_;
-  }
+  bool Settled() const;
   // Frames passed by SkipFrame.
   std::int64_t framesSkipped() const { return frames_skipped_; }
 
