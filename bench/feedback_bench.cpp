@@ -253,6 +253,8 @@ int Profile(const std::string& which, int w, int h, bool window, double seconds)
   const std::uint64_t bytes_before = game.renderer().bytesUploaded();
   const std::size_t scaled_before = game.renderer().painter().scaledTextures().made();
   const std::size_t lines_before = game.renderer().painter().texts().made();
+  const std::uint64_t calls_before = game.renderer().painter().deviceSubmissions();
+  const std::uint64_t quads_before = game.renderer().painter().deviceQuads();
   while (timed < seconds * 1e3) {
     game.Before(frame);
     const double start = farm::bench::ThreadMs();
@@ -264,12 +266,14 @@ int Profile(const std::string& which, int w, int h, bool window, double seconds)
   std::fprintf(
       stderr,
       "%d frames, %.3f ms each, %.0f bytes to the device each, %.2f pictures scaled and %.2f "
-      "text lines drawn anew each\n",
+      "text lines drawn anew each; the device drew %.1f rectangles in %.1f calls each\n",
       frames, timed / frames,
       per_frame(static_cast<double>(game.renderer().bytesUploaded() - bytes_before)),
       per_frame(
           static_cast<double>(game.renderer().painter().scaledTextures().made() - scaled_before)),
-      per_frame(static_cast<double>(game.renderer().painter().texts().made() - lines_before)));
+      per_frame(static_cast<double>(game.renderer().painter().texts().made() - lines_before)),
+      per_frame(static_cast<double>(game.renderer().painter().deviceQuads() - quads_before)),
+      per_frame(static_cast<double>(game.renderer().painter().deviceSubmissions() - calls_before)));
   return 0;
 }
 

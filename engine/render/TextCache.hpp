@@ -1,13 +1,19 @@
 // Rendered lines of text kept on the drawing device between frames, so a text that does not
 // change is rasterised once. A graphics device keeps one white line and tints it as it draws;
 // a software device keeps the line in each colour it is drawn in, since tinting a blit costs it
-// a multiplication per pixel every frame. Lines unused for a while are dropped.
+// a multiplication per pixel every frame. Lines unused for a while are dropped. Given an atlas
+// (a graphics device), lines are kept on its pages rather than in textures of their own, so a
+// changed line costs the device only its own pixels and lines drawn together share a texture.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
+
+#include "engine/render/Sprite.hpp"
+#include "engine/render/TextureAtlas.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -21,9 +27,15 @@ class TextCache {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    // Where the line's pixels are in `texture` (all of it, or its place on an atlas page), and
+    // the texture's size.
+    PixelRect source;
+    int textureWidth = 0;
+    int textureHeight = 0;
   };
 
-  explicit TextCache(SDL_Renderer& device) : device_(&device) {}
+  explicit TextCache(SDL_Renderer& device, TextureAtlas* atlas = nullptr)
+      : device_(&device), atlas_(atlas) {}
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -46,8 +58,12 @@ class TextCache {
   struct Entry {
     Line line;
     std::int64_t last_used = 0;
+    std::optional<TextureAtlas::Region> region;  // none: the line has a texture of its own
   };
+  void Drop(Entry& entry);
+
   SDL_Renderer* device_;
+  TextureAtlas* atlas_;
   std::map<std::tuple<int, std::uint32_t, std::string>, Entry, std::less<>> lines_;
   std::int64_t frame_ = 0;
   std::size_t made_ = 0;
