@@ -74,7 +74,8 @@ TEST_F(Batching, ARunEndsWhereTheTextureTheBlendOrTheClipChanges) {
       quad.blend = step.blend;
       batch.Add(quad);
     }
-    EXPECT_EQ(batch.submissions(), 0u) << "nothing goes before the flush or a change";
+    // A change hands over the run before it; the last run waits for the flush.
+    EXPECT_EQ(batch.submissions(), c.calls - 1);
     batch.Flush();
     EXPECT_EQ(batch.submissions(), c.calls);
     EXPECT_EQ(batch.quads(), c.steps.size());
