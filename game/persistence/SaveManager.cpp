@@ -67,6 +67,26 @@ bool IsCellElement(std::string_view name) {
   return name == "Item" || name == "FromShop";
 }
 
+// A purchase still being placed has been paid for but is not on the plot: the document gives
+// its price back to the player, as its cancel would, so a game that ends before the tick (a
+// quit, or a phone ending the game in the background) loses neither the object nor its price.
+// A move or an item taken from the inventory cost nothing here.
+void ReturnUnplacedPurchase(pugi::xml_node stats) {
+  const BuildingManager* placement = BuildingManager::instance.get();
+  if (!stats || placement == nullptr || placement->currentBuilding() == nullptr ||
+      placement->moving() || placement->price() <= 0) {
+    return;
+  }
+  pugi::xml_attribute number = stats.attribute(placement->crystal() ? "Crystals" : "Money");
+  const std::optional<std::int32_t> held = ReadInteger(number.value());
+  if (!held) return;
+  // Kept within the range the reader takes, as the player's own numbers are.
+  const std::int64_t back =
+      std::min<std::int64_t>(static_cast<std::int64_t>(*held) + placement->price(),
+                             std::numeric_limits<std::int32_t>::max());
+  number.set_value(IntegerText(back).c_str());
+}
+
 void AppendKept(pugi::xml_node data,
                 const std::vector<std::shared_ptr<const pugi::xml_document>>& kept) {
   for (const auto& element : kept) data.append_copy(element->first_child());
@@ -248,7 +268,15 @@ void SaveManager::ShowNotConnected(bool show) {
 
 void SaveManager::ShowError(bool show) {
   error_shown_ = show;
-  if (UIManager* ui = UIManager::ui.get()) ui->Error(show);
+  UIManager* ui = UIManager::ui.get();
+  if (ui == nullptr) return;
+  // Once the game plays, a failure is a save's, which is tried again on its own: the overlay
+  // says so rather than asking for a restart that would lose it.
+  if (show && game_loaded_ && !load_failed_) {
+    ui->SaveError(true);
+  } else {
+    ui->Error(show);
+  }
 }
 
 // ---- Start.
@@ -386,7 +414,7 @@ bool SaveManager::SaveAllowed() const {
 std::string SaveManager::BuildDocument() const {
   pugi::xml_document document;
   pugi::xml_node data = document.append_child("DATA");
-  if (PlayerStats::ps != nullptr) PlayerStats::ps->GetElement(data);
+  if (PlayerStats::ps != nullptr) ReturnUnplacedPurchase(PlayerStats::ps->GetElement(data));
   if (Cell::c != nullptr) Cell::c->GetElement(data);
   if (QuestManager::qm != nullptr) QuestManager::qm->GetElement(data);
   if (const InventoryManager* inventory = InventoryManager::instance.get())

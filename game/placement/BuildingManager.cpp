@@ -156,6 +156,12 @@ void BuildingManager::OnFrame() {
     const auto* bed = dynamic_cast<const PlantBase*>(selected);
     if (bed != nullptr && !bed->OccupedBy) MovePlant(*selected);
   }
+  // The crop waits in the middle of the view, over whatever bed stands there, and catches
+  // presses on the middle of that bed: such a press means the free bed beneath it.
+  engine::Vec2 p;
+  if (pointer->WentDown() && selected == current && PointerWorldPoint(p)) {
+    if (PlantBase* bed = FreeBedAt(p)) MovePlant(*bed);
+  }
 }
 
 void BuildingManager::Move() {

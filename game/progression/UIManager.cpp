@@ -79,6 +79,19 @@ void UIManager::NotConnectedWarn(bool show) {
 }
 
 void UIManager::Error(bool show) {
+  ShowError(show, false);
+}
+
+void UIManager::SaveError(bool show) {
+  ShowError(show, true);
+}
+
+void UIManager::ShowError(bool show, bool save) {
+  if (engine::Text* body = ErrorT.get(); body != nullptr && show) {
+    if (!error_text_) error_text_ = body->text;
+    const std::string& text = save && !SaveErrorText.empty() ? SaveErrorText : *error_text_;
+    if (body->text != text) body->text = text;
+  }
   if (engine::SceneObject* overlay = ErrorG.get()) overlay->SetActive(show);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/routine/Routine.hpp"
@@ -36,8 +37,13 @@ class UIManager : public engine::ComponentOf<UIManager> {
   engine::Ref<engine::FadeGroup> LoadScreen;
   // The not-connected overlay.
   engine::Ref<engine::SceneObject> NCW;
-  // The error overlay.
+  // The error overlay, and the text under its title.
   engine::Ref<engine::SceneObject> ErrorG;
+  engine::Ref<engine::Text> ErrorT;
+  // What that text says while a save made during play is being tried again (the game goes on
+  // trying by itself; restarting meanwhile would lose what the save holds). Empty: the overlay
+  // keeps the text it has.
+  std::string SaveErrorText;
   // The overlay that says another game on this device holds the farm, and its title.
   engine::Ref<engine::SceneObject> OtherGameW;
   engine::Ref<engine::Text> OtherGameT;
@@ -53,6 +59,8 @@ class UIManager : public engine::ComponentOf<UIManager> {
     v("LoadScreen", LoadScreen);
     v("NCW", NCW);
     v("ErrorG", ErrorG);
+    v("ErrorT", ErrorT);
+    v("SaveErrorText", SaveErrorText);
     v("OtherGameW", OtherGameW);
     v("OtherGameT", OtherGameT);
   }
@@ -69,6 +77,8 @@ class UIManager : public engine::ComponentOf<UIManager> {
   void UpdateCrystals(std::int32_t crystals);
   void NotConnectedWarn(bool show);
   void Error(bool show);
+  // The error overlay for a save that failed during play, with SaveErrorText.
+  void SaveError(bool show);
   // Shows or hides the other-game overlay; `text` says where the other game is.
   void OtherGameWarn(bool show, const std::string& text);
   // On the game-loaded event: fades the loading screen out, then lets input through.
@@ -77,8 +87,12 @@ class UIManager : public engine::ComponentOf<UIManager> {
  private:
   engine::Routine FadeLoadScreen();
 
+  void ShowError(bool show, bool save);
+
   EventSubscriptions events_;
   bool fading_ = false;
+  // The error text the scene gives, shown for every failure but a save's.
+  std::optional<std::string> error_text_;
 };
 
 }  // namespace farm

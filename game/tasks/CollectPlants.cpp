@@ -63,8 +63,8 @@ void CollectPlants::Initalize() {
       Count = drawn->count;
       prize_ = drawn->prize;
     }
-  } else {
-    // The saved game keeps no prize: a restored task draws it again.
+  } else if (!prize_kept_) {
+    // A game saved before tasks kept their prize: the restored task draws it again.
     prize_ = WithRandom([](engine::Random& r) { return DrawPrize(IDManager::allObjects, r); });
   }
   if (!CollectPlant) {
@@ -137,6 +137,11 @@ void CollectPlants::OnEnd() {
   if (InScene() && !object().PendingDestroy()) scene().Destroy(object());
 }
 
+void CollectPlants::KeepPrize(Item* prize) {
+  prize_ = prize;
+  prize_kept_ = true;
+}
+
 void CollectPlants::SetData(const std::string& ObjName, std::int32_t count, std::int32_t Coll) {
   CollectPlant = FindPlantTemplate(IDManager::allObjects, ObjName);
   Count = count;
@@ -151,6 +156,10 @@ pugi::xml_node CollectPlants::GetElement(pugi::xml_node parent) const {
   element.append_attribute("Count").set_value(std::to_string(Count).c_str());
   element.append_attribute("Collected").set_value(std::to_string(Collected).c_str());
   element.append_attribute("Name").set_value(kElementName);
+  // The prize the row promises comes back with the task ("" for a task without one); it is
+  // known once the task is drawn or restored.
+  if (initialized_ || prize_kept_)
+    element.append_attribute("Prize").set_value(prize_ ? prize_->name().c_str() : "");
   // Logged in the document's own form, one line.
   std::ostringstream text;
   element.print(text, "", pugi::format_indent | pugi::format_no_declaration);

@@ -56,6 +56,9 @@ class CollectPlants : public engine::ComponentOf<CollectPlants, FarmTask> {
   void OnCollectedPlant(Buildable* buildable);
   // Pays the prize (if any) and removes the task; a second call does nothing.
   void OnEnd();
+  // The prize a restored task promised (none: it had none); without this call a restored task
+  // draws a prize of its own.
+  void KeepPrize(Item* prize);
   // `ObjName` is the asset name of a plant template; enables the component.
   void SetData(const std::string& ObjName, std::int32_t count, std::int32_t Coll);
   // The button that ends the task, shown once Collected reaches Count.
@@ -86,6 +89,7 @@ class CollectPlants : public engine::ComponentOf<CollectPlants, FarmTask> {
   engine::Ref<engine::Image> prize_icon_;
   engine::AssetRef<Item> prize_;
   bool loaded_ = false;
+  bool prize_kept_ = false;
   engine::Ref<engine::Button> end_b_;
   bool initialized_ = false;
   EventSubscriptions events_;

@@ -203,6 +203,11 @@ void QuestManager::Load(const pugi::xml_node& element) {
   auto& task = row.AddComponent<CollectPlants>();
   task.SetEnabled(false);
   task.SetData(plant, element.attribute("Count").as_int(), element.attribute("Collected").as_int());
+  if (const pugi::xml_attribute prize = element.attribute("Prize")) {
+    // A prize this version of the game lacks is drawn again, like one never saved.
+    Item* item = FindPrize(IDManager::allObjects, prize.value());
+    if (item != nullptr || std::string_view(prize.value()).empty()) task.KeepPrize(item);
+  }
   tasks.emplace_back(task);
   task.SetEnabled(true);
   task.set_Loaded(true);

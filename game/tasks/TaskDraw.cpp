@@ -28,6 +28,14 @@ Plant* FindPlantTemplate(const std::vector<engine::Asset*>& catalogue, std::stri
   return nullptr;
 }
 
+Item* FindPrize(const std::vector<engine::Asset*>& catalogue, std::string_view name) {
+  for (engine::Asset* asset : catalogue) {
+    if (asset->name() != name) continue;
+    if (auto* item = dynamic_cast<Item*>(asset)) return item;
+  }
+  return nullptr;
+}
+
 Item* DrawPrize(const std::vector<engine::Asset*>& catalogue, engine::Random& random) {
   // Item records first, then the shop entries: an entry in the pool is a draw without prize.
   std::vector<engine::Asset*> pool;

@@ -19,6 +19,9 @@ std::vector<Plant*> PlantTemplates(const std::vector<engine::Asset*>& catalogue)
 // The plant template of that asset name, or none.
 Plant* FindPlantTemplate(const std::vector<engine::Asset*>& catalogue, std::string_view name);
 
+// The item record of that asset name, or none.
+Item* FindPrize(const std::vector<engine::Asset*>& catalogue, std::string_view name);
+
 struct TaskContent {
   Plant* plant = nullptr;
   Item* prize = nullptr;  // none when the draw fell on a shop entry

@@ -5,23 +5,19 @@
 // plain restart. Each start must save exactly the farm the one before it left, every object
 // with its record.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "tests/play/PlayRun.hpp"
+#include "tests/play/Starts.hpp"
 #include "tests/play/StoredGame.hpp"
 
 namespace farm::play {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kStarts = 5;
 const std::array<const char*, kStarts> kScripts = {
@@ -56,47 +52,23 @@ int Count(const std::vector<std::string>& names, const std::string& name) {
 class FiveStarts : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    data_ = fs::temp_directory_path() / ("farm_five_starts_" + std::to_string(getpid()));
-    fs::remove_all(data_);
-    for (int start = 0; start < kStarts; ++start) {
-      runs_[start] = std::make_unique<PlayRun>("", kScripts[start], data_, "--seed 7");
-      stored_[start] = StoredDocument(data_);
-    }
+    starts_ = std::make_unique<Starts>(
+        "farm_five_starts", std::vector<std::string>(kScripts.begin(), kScripts.end()), "--seed 7");
   }
-  static void TearDownTestSuite() {
-    for (auto& run : runs_) run.reset();
-    fs::remove_all(data_);
-  }
+  static void TearDownTestSuite() { starts_.reset(); }
 
-  // Start `start` (from 1) ran to its end.
-  static ::testing::AssertionResult Ran(int start) {
-    const PlayRun& run = *runs_[start - 1];
-    if (run.ok()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "start " << start << ": " << run.failure();
-  }
-  static PlayRun& Run(int start) { return *runs_[start - 1]; }
-  // What start `start` left in the storage when it quit.
-  static const std::string& Stored(int start) { return stored_[start - 1]; }
-
+  static ::testing::AssertionResult Ran(int start) { return starts_->Ran(start); }
+  static PlayRun& Run(int start) { return starts_->Run(start); }
+  static const std::string& Stored(int start) { return starts_->Stored(start); }
   static nlohmann::json Player(int start, const std::string& dump) {
     return Run(start).Dump(dump)["player"];
   }
   static int Cells(int start, const std::string& dump, const std::string& item) {
-    int count = 0;
-    const nlohmann::json state = Run(start).Dump(dump);
-    for (const nlohmann::json& cell : state["inventory"]["cells"])
-      count += cell["item"] == item ? 1 : 0;
-    return count;
+    return starts_->Cells(start, dump, item);
   }
 
-  static fs::path data_;
-  static std::array<std::unique_ptr<PlayRun>, kStarts> runs_;
-  static std::array<std::string, kStarts> stored_;
+  static inline std::unique_ptr<Starts> starts_;
 };
-
-fs::path FiveStarts::data_;
-std::array<std::unique_ptr<PlayRun>, kStarts> FiveStarts::runs_;
-std::array<std::string, kStarts> FiveStarts::stored_;
 
 TEST_F(FiveStarts, EachStartSavesTheFarmTheLastOneLeftWithEveryRecord) {
   ASSERT_TRUE(Ran(1));
@@ -204,7 +176,8 @@ TEST_F(FiveStarts, FromTheRestoredInventoryProductsStayAndTheBoughtCoopPaysItsEx
   ASSERT_NE(pile, piles.end());
   EXPECT_EQ((*pile)["cells"], eggs);
   EXPECT_EQ((*pile)["count"], "×" + std::to_string(eggs));
-  EXPECT_EQ(Cells(4, "02_products_tapped.json", "WheatItem"), Cells(4, "01_loaded.json", "WheatItem"));
+  EXPECT_EQ(Cells(4, "02_products_tapped.json", "WheatItem"),
+            Cells(4, "01_loaded.json", "WheatItem"));
   EXPECT_EQ(Cells(4, "02_products_tapped.json", "WheatItem"), 1);
   const nlohmann::json& widgets = tapped["widgets"];
   EXPECT_TRUE(std::any_of(widgets.begin(), widgets.end(), [](const nlohmann::json& w) {

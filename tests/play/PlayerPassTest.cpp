@@ -2,7 +2,8 @@
 // rows stays clear of them and confirms, a task row's pictures and button never cover one
 // another (a finished task's end button stood over its prize), and a task that comes while the
 // farm is in view shows nothing until its content is drawn, and the guide's arrow leaves the
-// ring over the wheat uncovered.
+// ring over the wheat uncovered; a crop bought while a bed stands in the middle of the view
+// waits over that bed's middle, and a press there plants it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -153,6 +154,34 @@ TEST(PlayerPass, TheGuidesArrowLeavesTheWheatsRingAndItsTimeUncovered) {
   EXPECT_EQ(shut["ring"]["open"], false);
   EXPECT_EQ(shut["guide"]["pointsAt"], "Wheat");
   EXPECT_TRUE(WidgetIn(shut, "GuideCanvas/GuideArrow").is_object());
+}
+
+// A bed put down where it appeared stands in the middle of the view, where the next crop
+// bought waits: the crop covered the middle of the bed, and a press there did nothing.
+TEST(PlayerPass, ACropWaitingOverABedIsPlantedByAPressOnTheBedsMiddle) {
+  for (const char* size : {"1280x720", "1080x2400"}) {
+    SCOPED_TRACE(size);
+    PlayRun run("", "tests/play/scripts/plant_on_the_middle_bed.json", {},
+                std::string("--size ") + size);
+    ASSERT_TRUE(run.ok()) << run.failure();
+    const nlohmann::json bed = run.Object("01_wheat_waiting.json", "Bed");
+    const nlohmann::json waiting = run.Object("01_wheat_waiting.json", "Wheat");
+    ASSERT_TRUE(bed.is_object());
+    ASSERT_TRUE(waiting.is_object());
+    EXPECT_EQ(bed["position"][0], waiting["position"][0]) << "the crop waits over the bed";
+    EXPECT_EQ(bed["position"][1], waiting["position"][1]);
+    EXPECT_EQ(run.Dump("01_wheat_waiting.json")["placement"]["confirmShown"], false);
+    // The tap lands on the bed's middle, under the crop.
+    EXPECT_EQ(run.Dump("02_bed_tapped.json")["placement"]["confirmShown"], true);
+    const nlohmann::json planted = run.Dump("03_planted.json");
+    EXPECT_TRUE(planted["placement"]["current"].is_null());
+    const nlohmann::json crop = run.Object("03_planted.json", "Wheat");
+    ASSERT_TRUE(crop.is_object());
+    EXPECT_EQ(crop["position"][0], bed["position"][0]);
+    EXPECT_EQ(crop["position"][1], bed["position"][1]);
+    EXPECT_EQ(planted["player"]["Exp"].get<int>(),
+              run.Dump("01_wheat_waiting.json")["player"]["Exp"].get<int>() + 3);
+  }
 }
 
 }  // namespace

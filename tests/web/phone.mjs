@@ -275,13 +275,18 @@ export async function tapAndWait(page, name, what, test) {
 // The beds placed on the plot.
 export const beds = (state) => state.objects.filter((o) => o.kind === 'PlantBase' && o.placed);
 
-// Buys a bed in the shop and places it where the placement puts it; the state after.
-export async function buyAndPlaceBed(page) {
-  const before = beds(await dump(page)).length;
+// Buys a bed in the shop; the state once it waits to be placed.
+export async function buyBed(page) {
   await tapAndWait(page, 'ShopB', 'the shop to open', (s) => s.shop?.open);
   await tapAndWait(page, 'SubBeds', 'the beds tab', (s) => widget(s, 'BuyBedEntry'));
   await tapAndWait(page, 'BuyBedEntry', 'the buy window', (s) => widget(s, 'OkB'));
-  await tapAndWait(page, 'OkB', 'the bed to be placed', (s) => widget(s, 'ConfirmBuild'));
+  return tapAndWait(page, 'OkB', 'the bed to be placed', (s) => widget(s, 'ConfirmBuild'));
+}
+
+// Buys a bed in the shop and places it where the placement puts it; the state after.
+export async function buyAndPlaceBed(page) {
+  const before = beds(await dump(page)).length;
+  await buyBed(page);
   return tapAndWait(page, 'ConfirmBuild', 'the bed confirmed',
                     (s) => beds(s).length === before + 1);
 }

@@ -149,5 +149,47 @@ TEST(SaveDocument, EveryObjectWrittenNamesItsRecord) {
   EXPECT_THAT(log.Lines(), ::testing::Contains(::testing::HasSubstr("has no catalogue record")));
 }
 
+// A purchase still being placed was paid for and stands nowhere yet: the document gives its
+// price back in the number it was paid with, as its cancel would, and keeps within the range the
+// reader takes. A move, or an object taken from the inventory, cost nothing to give back.
+TEST(SaveDocument, APlacementNotYetConfirmedIsWrittenAsIfCancelled) {
+  const struct {
+    const char* what;
+    std::int32_t money, crystals, price;
+    bool crystal;
+    const char* written;
+  } cases[] = {
+      {"money", 500, 10, 20, false, "Money=\"500\" Exp=\"0\" Crystals=\"10\""},
+      {"crystals", 500, 10, 4, true, "Money=\"500\" Exp=\"0\" Crystals=\"10\""},
+      {"money at the top", 2147483647, 10, 20, false,
+       "Money=\"2147483647\" Exp=\"0\" Crystals=\"10\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StorageProcess service;
+    SaveScene game(service.address);
+    game.stats().Money = c.money;
+    game.stats().Crystals = c.crystals;
+    game.stats().Exp = 0;
+    EventsManager::OnConfirmBuy(false, game.place->bed.record->objectTemplate.get(), c.price,
+                                c.crystal, false);
+    ASSERT_NE(game.manager().currentBuilding(), nullptr);
+    EXPECT_EQ(c.crystal ? game.stats().Crystals : game.stats().Money,
+              (c.crystal ? c.crystals : c.money) - c.price)
+        << "paid";
+    EXPECT_THAT(game.save->BuildDocument(), ::testing::HasSubstr(c.written));
+    game.manager().ConfirmBuild();
+    EXPECT_THAT(game.save->BuildDocument(),
+                ::testing::HasSubstr("Money=\"" + std::to_string(game.stats().Money) + "\" Exp=\"" +
+                                     std::to_string(game.stats().Exp) + "\" Crystals=\"" +
+                                     std::to_string(game.stats().Crystals)));
+    // Moving the bed it became gives nothing back.
+    game.manager().MoveBuildable(*game.save->buildables.back());
+    ASSERT_TRUE(game.manager().moving());
+    EXPECT_THAT(game.save->BuildDocument(),
+                ::testing::HasSubstr("Money=\"" + std::to_string(game.stats().Money) + "\""));
+  }
+}
+
 }  // namespace
 }  // namespace farm

@@ -8,7 +8,9 @@
 #include <ostream>
 
 #include "engine/platform/GameLock.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/core/EventsManager.hpp"
+#include "game/progression/UIManager.hpp"
 #include "tests/game/persistence/SaveScene.hpp"
 #include "tests/game/support/EventRecorder.hpp"
 
@@ -98,6 +100,56 @@ INSTANTIATE_TEST_SUITE_P(Failures, AFailedSave,
                                            FailedSave{"refused", ConnectionRefused, false, false},
                                            FailedSave{"no network", NoNetwork, false, true},
                                            FailedSave{"no network", NoNetwork, false, false}));
+
+// The error overlay over the game's HUD, its text as the scene gives it.
+struct ErrorOverlay {
+  explicit ErrorOverlay(SaveScene& game) {
+    engine::SceneObject& overlay = game.scene().CreateObject("ErrorG");
+    body = &game.scene().CreateObject("Body", &overlay).AddComponent<engine::Text>();
+    body->text = "Перезапустите игру немного позже.";
+    overlay.SetActive(false);
+    hud = &game.scene().CreateObject("Hud").AddComponent<UIManager>();
+    hud->ErrorG = engine::Ref<engine::SceneObject>(overlay);
+    hud->ErrorT = engine::Ref<engine::Text>(*body);
+    hud->SaveErrorText = "Игра сохранится сама.";
+  }
+  bool shown() const { return hud->ErrorG->activeSelf(); }
+  UIManager* hud = nullptr;
+  engine::Text* body = nullptr;
+};
+
+// A restart is the way out of a start whose download failed, but a save that failed during
+// play is tried again by the game itself: a restart meanwhile would lose what it holds, so the
+// overlay says the game saves by itself, and a failed start still asks for a later start.
+TEST(SaveDuringPlay,
+     TheErrorOverlayOfAFailedSaveSaysTheGameTriesAgainAndAFailedStartAsksForARestart) {
+  StorageProcess service;
+  {
+    SaveScene game(service.address);
+    ErrorOverlay error(game);
+    game.Start();
+    ASSERT_FALSE(error.shown());
+    ServiceFails(game, true);
+    EventsManager::OnSaveGame();
+    game.UntilSaved();
+    game.Frame();
+    ASSERT_TRUE(error.shown());
+    EXPECT_EQ(error.body->text, "Игра сохранится сама.");
+    ServiceFails(game, false);
+    game.RunSeconds(10.5);
+    game.UntilSaved();
+    game.Frame();
+    EXPECT_FALSE(error.shown());
+  }
+  const std::string token = StoredPlayer(service, "<DATA />");
+  SaveScene game(service.address);
+  ErrorOverlay error(game);
+  game.prefs->SetString("Token", token);
+  game.transport->Answer("get_data", engine::HttpResult::Answer(200, "666"));
+  game.Start();
+  ASSERT_TRUE(error.shown());
+  EXPECT_EQ(error.body->text, "Перезапустите игру немного позже.");
+}
 
 TEST(SaveDuringPlay, TheGameSavesHalfAMinuteAfterItsLastSaveWhenItsDocumentChanged) {
   StorageProcess service;

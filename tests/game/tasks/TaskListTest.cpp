@@ -67,6 +67,7 @@ TEST(TaskList, AnEndedTaskIsFollowedByAFreshOneAfterTheDelayUpToMaxTasks) {
 TEST(TaskList, ARestartBeforeTheDueTimeWaitsForItAndTheSavedTasksComeBack) {
   engine::TempDirectory prefs;
   std::string saved;
+  std::string prizes;
   engine::DateTime restart_at;
   {
     TaskListScene s(prefs.Path());
@@ -74,6 +75,9 @@ TEST(TaskList, ARestartBeforeTheDueTimeWaitsForItAndTheSavedTasksComeBack) {
     s.Start(3, 30);
     s.RunSeconds(0.75f);
     s.Task(1).SetData("Carrot", 4, 2);
+    s.Task(2).set_Prize(nullptr);
+    ASSERT_NE(s.Task(1).Prize(), nullptr);
+    prizes = s.Task(1).Prize()->name() + ",";
     EndTask(s, 0);
     pugi::xml_document doc;
     s.manager->GetElement(doc.append_child("DATA"));
@@ -96,6 +100,11 @@ TEST(TaskList, ARestartBeforeTheDueTimeWaitsForItAndTheSavedTasksComeBack) {
   EXPECT_EQ(s.Task(0).Collected, 2);
   EXPECT_EQ(s.Task(0).ProgressT()->text, "2/4");
   EXPECT_TRUE(s.Task(0).Loaded());
+  // Each comes back with the prize its row showed, or with none.
+  EXPECT_EQ((s.Task(0).Prize() ? s.Task(0).Prize()->name() : "") + "," +
+                (s.Task(1).Prize() ? s.Task(1).Prize()->name() : ""),
+            prizes);
+  EXPECT_EQ(s.Task(1).PrizeIcon()->object().activeSelf(), false);
   // The third place fills at the due time kept from before the restart.
   // (The stored time keeps whole seconds.)
   s.RunSeconds(23);
@@ -146,7 +155,7 @@ TEST(TaskList, SavedTasksTakeThePlaceOfUntouchedFreshOnesAndNoneGoesBeyondMaxTas
   for (std::size_t i = 1; i < 3; ++i) {
     EXPECT_TRUE(s.Task(i).Loaded());
     EXPECT_EQ(s.Task(i).Collected, static_cast<std::int32_t>(i) - 1) << "saved order kept";
-    // The saved game keeps no prize: a restored task draws one again.
+    // An element saved before tasks kept their prize: the restored task draws one again.
     EXPECT_EQ(s.Task(i).NameT()->text, "Собрать 3 штук Подсолнух");
   }
   EXPECT_EQ(s.RowCount(), 3u);
@@ -171,6 +180,42 @@ TEST(TaskList, LoadSkipsOtherKindsAndUnknownPlants) {
   EXPECT_EQ(s.Task(0).Collected, 1);
 }
 
+// A saved prize this game has is kept, "" is a task without one; a prize it lacks, or none
+// saved at all, is drawn again.
+TEST(TaskList, ARestoredTaskKeepsTheSavedPrizeItKnows) {
+  const struct {
+    const char* attribute;  // null: none written
+    bool kept;              // false: drawn as a fresh task's is
+    const char* prize;
+  } cases[] = {{" Prize=\"EggItem\"", true, "EggItem"},
+               {" Prize=\"\"", true, ""},
+               {" Prize=\"GoldenEggItem\"", false, ""},
+               {nullptr, false, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attribute ? c.attribute : "no prize attribute");
+    TaskListScene s;
+    s.AddUsualCatalogue();
+    s.Start(1);
+    pugi::xml_document doc;
+    const std::string text = std::string(
+                                 "<Task PlantName=\"Carrot\" Count=\"2\" Collected=\"1\" "
+                                 "Name=\"CollectPlant\"") +
+                             (c.attribute ? c.attribute : "") + " />";
+    ASSERT_TRUE(doc.load_string(text.c_str()));
+    s.manager->Load(doc.first_child());
+    s.RunSeconds(0.75f);
+    ASSERT_EQ(s.manager->tasks.size(), 1u);
+    const Item* prize = s.Task(0).Prize();
+    if (c.kept) {
+      EXPECT_EQ(prize ? prize->name() : "", c.prize);
+    }
+    pugi::xml_document again;
+    s.manager->GetElement(again.append_child("DATA"));
+    EXPECT_EQ(std::string(again.child("DATA").child("Task").attribute("Prize").value()),
+              prize ? prize->name() : "");
+  }
+}
+
 TEST(TaskList, EachTaskWritesItsElementInListOrderAndLogsIt) {
   TaskListScene s;
   s.AddUsualCatalogue();
@@ -178,22 +223,24 @@ TEST(TaskList, EachTaskWritesItsElementInListOrderAndLogsIt) {
   s.RunSeconds(0.75f);
   s.Task(0).SetData("Carrot", 5, 2);
   s.Task(1).SetData("Sunflower", 0, 0);
+  // The prize the row shows is written with the task, "" for a task without one.
+  s.Task(0).set_Prize(nullptr);
+  ASSERT_NE(s.Task(1).Prize(), nullptr);
+  const std::string prize = s.Task(1).Prize()->name();
   engine::LogCapture log;
   pugi::xml_document doc;
   pugi::xml_node data = doc.append_child("DATA");
   data.append_child("PlayerStats");
   s.manager->GetElement(data);
+  const std::string carrot =
+      "<Task PlantName=\"Carrot\" Count=\"5\" Collected=\"2\" Name=\"CollectPlant\" Prize=\"\" />";
+  const std::string sunflower =
+      "<Task PlantName=\"Sunflower\" Count=\"0\" Collected=\"0\" Name=\"CollectPlant\" "
+      "Prize=\"" +
+      prize + "\" />";
   EXPECT_EQ(Print(doc),
-            "<DATA>\n"
-            "  <PlayerStats />\n"
-            "  <Task PlantName=\"Carrot\" Count=\"5\" Collected=\"2\" Name=\"CollectPlant\" />\n"
-            "  <Task PlantName=\"Sunflower\" Count=\"0\" Collected=\"0\" Name=\"CollectPlant\" />\n"
-            "</DATA>\n");
-  EXPECT_THAT(log.Lines(),
-              ::testing::ElementsAre(
-                  "<Task PlantName=\"Carrot\" Count=\"5\" Collected=\"2\" Name=\"CollectPlant\" />",
-                  "<Task PlantName=\"Sunflower\" Count=\"0\" Collected=\"0\" Name=\"CollectPlant\" "
-                  "/>"));
+            "<DATA>\n  <PlayerStats />\n  " + carrot + "\n  " + sunflower + "\n</DATA>\n");
+  EXPECT_THAT(log.Lines(), ::testing::ElementsAre(carrot, sunflower));
 }
 
 // The storage service's time request on a port of this machine.
