@@ -26,7 +26,8 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // The device copy of `texture`; none when the device refuses it.
+  // The device copy of `texture` in a texture of its own (what a software device draws from);
+  // none when the device refuses it. A graphics device asks Find.
   SDL_Texture* Get(const Texture& texture);
   // Where the device keeps `texture`: a texture of its own, or a place on an atlas page (its
   // pixels start at `x`, `y` of a `width` × `height` texture). No texture: the device refused it.
