@@ -167,13 +167,20 @@ std::unique_ptr<FarmProgram> FarmProgram::Create(const Options& options, std::st
   p.renderer_->SetCheckingSkips(options.checkIdleFrames);
   // How the frames are drawn: by which device, how many were left undrawn as unchanged, and
   // how many bytes of pictures went to the device.
-  dump.AddSection("drawing", [drawing = p.renderer_](const engine::Scene&) {
+  // A frame the gate passed is one nothing changed in: it counts among the skipped, and
+  // apart as passed.
+  dump.AddSection("drawing", [drawing = p.renderer_, &p](const engine::Scene& s) {
     nlohmann::json section{{"device", drawing->deviceName()},
                            {"accelerated", drawing->accelerated()},
                            {"framesDrawn", drawing->framesDrawn()},
-                           {"framesSkipped", drawing->framesSkipped()},
+                           {"framesSkipped", drawing->framesSkipped() + s.framesSkipped()},
+                           {"framesPassed", s.framesSkipped()},
                            {"bytesUploaded", drawing->bytesUploaded()}};
-    if (drawing->checkingSkips()) section["staleSkips"] = drawing->staleSkips();
+    if (drawing->checkingSkips()) {
+      section["staleSkips"] = drawing->staleSkips();
+      section["passesChecked"] = p.passes_checked_;
+      section["stalePasses"] = p.stale_passes_;
+    }
     return section;
   });
 
@@ -316,6 +323,7 @@ void FarmProgram::ChooseDrawing() {
 }
 
 float FarmProgram::NextDelta() {
+  if (taken_delta_) return *std::exchange(taken_delta_, std::nullopt);
   if (options_.simClock) return kFrameTime;
 #ifndef __EMSCRIPTEN__
   // Keep to about 60 frames a second in real time (the browser paces its animation frames),
@@ -335,7 +343,54 @@ float FarmProgram::NextDelta() {
   return delta;
 }
 
+bool FarmProgram::EventWaiting() const {
+  if (!renderer_->isWindow()) return false;
+  SDL_PumpEvents();
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
+bool FarmProgram::PassQuietFrame() {
+  // The cheap questions first: a farm left alone is answered by the scene's settled flag.
+  if (!scene_->Settled() || quit_requested_) return false;
+  if (options_.frames && frames_run_ >= *options_.frames) return false;
+  if (runner_ && !runner_->WaitGoesOn()) return false;
+  // The delta is taken (and a real-time loop paced) as for any frame; a frame that must run
+  // after all keeps it.
+  const float delta = NextDelta();
+  taken_delta_ = delta;
+  engine::DateTime now;
+  if (EventWaiting() || !scene_->CanPassFrame(delta, now)) return false;
+  if (options_.checkIdleFrames) {
+    CheckPassedFrame(delta);
+    return !stopped_;
+  }
+  taken_delta_.reset();
+  scene_->PassFrame(delta, now);
+  if (runner_) runner_->PassFrame();
+  ++frames_run_;
+  return true;
+}
+
+void FarmProgram::CheckPassedFrame(float delta) {
+  // What the gate would have left undone is run, and must come to nothing: the scene settles
+  // again (every tick idle, no hook, routine, move, switch or look change) and the picture,
+  // drawn anyway, is the one kept.
+  taken_delta_.reset();
+  const std::int64_t drawn = renderer_->framesDrawn();
+  const std::int64_t stale = renderer_->staleSkips();
+  if (runner_) runner_->PassFrame();
+  ChooseDrawing();
+  scene_->RunFrame(delta);
+  ++frames_run_;
+  ++passes_checked_;
+  const bool nothing =
+      scene_->Settled() && renderer_->framesDrawn() == drawn && renderer_->staleSkips() == stale;
+  if (!nothing) ++stale_passes_;
+}
+
 bool FarmProgram::RunFrame() {
+  if (stopped_) return false;
+  if (options_.frameGate && PassQuietFrame()) return true;
   if (stopped_) return false;
   HandleEvents();
   if (quit_requested_) {

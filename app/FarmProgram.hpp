@@ -55,6 +55,12 @@ class FarmProgram {
   void HandleWindowEvent(const SDL_Event& event);
   void Stop(int code, std::string failure = {});
   float NextDelta();
+  // The frame gate: a frame that starts before anything in the scene can change, with no
+  // event waiting and the script (if any) inside a wait, is passed (true). Checking idle
+  // frames, such a frame runs in full instead and must change nothing (CheckPassedFrame).
+  bool PassQuietFrame();
+  bool EventWaiting() const;
+  void CheckPassedFrame(float delta);
   // While a saved game is rebuilt behind the loading screen, frames run as fast as they can
   // and only some of them draw the screen, without the plot under it.
   bool Rebuilding() const;
@@ -78,6 +84,11 @@ class FarmProgram {
   std::string failure_;
   std::optional<std::chrono::steady_clock::time_point> last_frame_;
   std::optional<std::chrono::steady_clock::time_point> last_drawn_;
+  // The delta a gate's look at the frame already took, for the frame it then runs.
+  std::optional<float> taken_delta_;
+  // Checking idle frames: frames the gate would have passed, and those that changed something.
+  std::int64_t passes_checked_ = 0;
+  std::int64_t stale_passes_ = 0;
   engine::Ref<farm::SaveManager> save_;
 };
 

@@ -55,7 +55,9 @@ std::string UsageText() {
          "  --size WxH        the frame in pixels (default 1280x720)\n"
          "  --seed N          the same tasks every run: N seeds the game's random draws\n"
          "  --check-idle-frames  draw the frames nothing changed in anyway and compare them\n"
-         "                    with the frame kept (the dump's drawing section counts them)\n"
+         "                    with the frame kept (the dump's drawing section counts them);\n"
+         "                    frames the gate would pass are run and checked as well\n"
+         "  --no-frame-gate   run every frame in full, even when nothing can change in it\n"
          "  --help            this text\n";
 }
 
@@ -82,6 +84,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.skipAnimations = true;
     } else if (arg == "--check-idle-frames") {
       o.checkIdleFrames = true;
+    } else if (arg == "--no-frame-gate") {
+      o.frameGate = false;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--scene") {

@@ -17,6 +17,9 @@ struct Options {
   // A developer's check of the drawing: every frame left undrawn because nothing changed is
   // drawn anyway and compared with the one kept (off screen; the dump counts the differences).
   bool checkIdleFrames = false;
+  // Frames that start before anything can change, with no input waiting, are passed after a
+  // check of a few bytes (off: every frame runs the whole scene, as a developer's comparison).
+  bool frameGate = true;
   std::string scene;    // none: the game's own scene
   std::string script;   // none: no scripted play
   std::string out;      // where screenshots and dumps go; none: they are refused

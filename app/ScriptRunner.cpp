@@ -64,6 +64,18 @@ bool ScriptRunner::GameLoaded() const {
          !hud.value("loadingCatchesInput", true);
 }
 
+bool ScriptRunner::WaitGoesOn() const {
+  if (index_ >= script_.steps.size() || phase_ == 0) return false;
+  const ScriptStep& step = script_.steps[index_];
+  if (step.kind != ScriptStep::Kind::Wait || step.until_loaded || step.until_saved) return false;
+  if (step.frames) return frames_left_ > 0;
+  return scene_.time().time - started_at_ + kTimeSlack < *step.seconds;
+}
+
+void ScriptRunner::PassFrame() {
+  if (script_.steps[index_].frames) --frames_left_;
+}
+
 ScriptRunner::Status ScriptRunner::BeforeFrame() {
   using Kind = ScriptStep::Kind;
   const double now = scene_.time().time;

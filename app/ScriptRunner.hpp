@@ -28,6 +28,10 @@ class ScriptRunner {
   // Quit: a quit step; Failed: see error().
   Status BeforeFrame();
   const std::string& error() const { return error_; }
+  // The script is inside a plain wait (frames or seconds) that goes on past the coming frame,
+  // so that frame may be passed without running; PassFrame counts it as BeforeFrame would.
+  bool WaitGoesOn() const;
+  void PassFrame();
 
  private:
   Status Fail(const ScriptStep& step, const std::string& message);

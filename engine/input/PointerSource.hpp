@@ -24,16 +24,26 @@ class PointerSource : public FrameSystem {
  public:
   void BeginFrame(Scene& scene) final {
     const PointerSample sample = NextSample();
+    // Still: the same sample as the frame before, with nothing pressed and no wheel turned.
+    still_ = sample == last_ && !sample.pressed && !sample.secondPressed && sample.wheel == 0;
+    last_ = sample;
     if (Pointer* pointer = scene.Service<Pointer>()) {
       pointer->Update(sample.pressed, sample.position);
       pointer->UpdateSecond(sample.secondPressed, sample.secondPosition);
       pointer->UpdateWheel(sample.wheel);
     }
   }
+  bool Settled() const override { return still_ && !SampleWaiting(); }
 
  protected:
   // The state for the frame about to run; called once per frame.
   virtual PointerSample NextSample() = 0;
+  // A state for the next frame is already waiting.
+  virtual bool SampleWaiting() const { return false; }
+
+ private:
+  PointerSample last_;
+  bool still_ = false;
 };
 
 }  // namespace engine

@@ -29,6 +29,7 @@ class ScriptedPointerSource final : public PointerSource {
     current_.wheel = 0;
     return sample;
   }
+  bool SampleWaiting() const override { return !queue_.empty(); }
 
  private:
   std::deque<PointerSample> queue_;

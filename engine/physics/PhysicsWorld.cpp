@@ -205,6 +205,11 @@ std::size_t PhysicsWorld::liveColliders() const {
   return live;
 }
 
+bool PhysicsWorld::Settled() const {
+  const State& s = *state_;
+  return s.settled && s.pairs.empty() && s.changed.empty();
+}
+
 void PhysicsWorld::PhysicsStep(Scene& /*scene*/) {
   State& s = *state_;
   s.Sync();

@@ -35,6 +35,8 @@ class PhysicsWorld : public FrameSystem {
   ~PhysicsWorld() override;
 
   void PhysicsStep(Scene& scene) override;
+  // No pair stands and no collider changed since the last step.
+  bool Settled() const override;
   void EndFrame(Scene& scene) override;
   void Attached(Scene& scene) override;
   void ComponentAdded(Component& component) override;

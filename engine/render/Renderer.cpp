@@ -179,10 +179,12 @@ void Renderer::RemoveDrawPass(DrawPassId id) {
 }
 
 void Renderer::DrawStep(Scene& scene) {
+  last_step_unchanged_ = false;
   if (!drawing_) return;
   if (Prepare(scene)) {
     Render(scene);
   } else {
+    last_step_unchanged_ = true;
     ++frames_skipped_;
     if (checking_skips_ && frame_ != nullptr) CheckSkip(scene);
   }

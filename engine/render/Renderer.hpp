@@ -94,6 +94,8 @@ class Renderer : public FrameSystem {
   // the scene's sprites, and frame steps may leave out drawing altogether.
   void SetSpritesShown(bool shown) { sprites_shown_ = shown; }
   void SetDrawing(bool on) { drawing_ = on; }
+  // The last frame step found nothing changed, and nothing asked for a new frame since.
+  bool Settled() const override { return last_step_unchanged_ && !invalid_ && !sprites_changed_; }
 
   // A plain interface pass after the sprites, in the order added. It cannot tell whether what
   // it draws changed, so while it is there every frame is drawn.
@@ -210,6 +212,7 @@ class Renderer : public FrameSystem {
   std::unique_ptr<Painter> painter_;
   bool sprites_shown_ = true;
   bool drawing_ = true;
+  bool last_step_unchanged_ = false;
   std::vector<Layer> layers_;
   DrawPassId last_pass_id_ = 0;
   // The sprites of the last drawn frame (the current one while it is worked out), and the next

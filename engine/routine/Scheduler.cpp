@@ -8,12 +8,6 @@
 
 namespace engine {
 
-namespace {
-// Game time accumulates float frame durations; a wait of 1 s over ten frames of 0.1 s must
-// end on the tenth.
-constexpr double kTimeSlack = 1e-6;
-}  // namespace
-
 struct Scheduler::Entry {
   const void* owner = nullptr;
   std::weak_ptr<Lifetime> life;
@@ -58,6 +52,7 @@ void Scheduler::Start(const void* owner, std::weak_ptr<Lifetime> life, Routine r
   entry->life = std::move(life);
   entry->routine = std::move(routine);
   entry->routine.handle().promise().scheduler = this;
+  ++activity_;
   Entry& ref = *entry;
   entries_.push_back(std::move(entry));
   Resume(ref);
@@ -68,6 +63,7 @@ void Scheduler::Resume(Entry& entry) {
   auto handle = entry.routine.handle();
   auto& promise = handle.promise();
   promise.wake = {};
+  ++activity_;
   entry.running = true;
   ++running_depth_;
   try {
@@ -124,6 +120,7 @@ void Scheduler::CallLater(const void* owner, std::weak_ptr<Lifetime> life, doubl
   entry->made_in_frame = frame_;
   entry->call = std::move(call);
   calls_.push_back(std::move(entry));
+  ++activity_;
 }
 
 void Scheduler::CancelCalls(const void* owner) {
@@ -175,10 +172,33 @@ void Scheduler::RunDueEntries() {
     }
     if (call.made_in_frame < frame_ && game_time_ + kTimeSlack >= call.due) {
       call.cancelled = true;
+      ++activity_;
       auto f = std::move(call.call);
       f();
     }
   }
+}
+
+bool Scheduler::NextWake(double& game_time, std::int64_t& wall_ticks) const {
+  for (const auto& entry : entries_) {
+    if (entry->stopped || entry->life.expired()) continue;
+    const Wake& wake = entry->routine.handle().promise().wake;
+    switch (wake.kind) {
+      case Wake::Kind::Now:
+      case Wake::Kind::Frame:
+        return false;
+      case Wake::Kind::GameTime:
+        game_time = std::min(game_time, wake.seconds);
+        break;
+      case Wake::Kind::WallTime:
+        wall_ticks = std::min(wall_ticks, wake.ticks);
+        break;
+    }
+  }
+  for (const auto& call : calls_) {
+    if (!call->cancelled && !call->life.expired()) game_time = std::min(game_time, call->due);
+  }
+  return true;
 }
 
 void Scheduler::Compact() {

@@ -15,6 +15,10 @@ class Routine;
 
 class Scheduler {
  public:
+  // Game time accumulates float frame durations; a wait of 1 s over ten frames of 0.1 s must
+  // end on the tenth.
+  static constexpr double kTimeSlack = 1e-6;
+
   Scheduler();
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
@@ -50,6 +54,13 @@ class Scheduler {
   // A routine or call started during this step waits for the next frame at the earliest.
   void RunDue();
 
+  // What a frame gate needs to know: a count that moves whenever a routine or call is started,
+  // resumed or made, and the earliest moment anything waiting here can run. `game_time` and
+  // `wall_ticks` are lowered to the soonest waits of those kinds; false when something waits
+  // for no more than the next frame.
+  std::uint64_t activity() const { return activity_; }
+  bool NextWake(double& game_time, std::int64_t& wall_ticks) const;
+
  private:
   struct Entry;
   struct Call;
@@ -65,6 +76,7 @@ class Scheduler {
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<std::unique_ptr<Call>> calls_;
   int running_depth_ = 0;
+  std::uint64_t activity_ = 0;
 };
 
 }  // namespace engine

@@ -31,6 +31,10 @@ void Component::SleepUntil(DateTime until, const Component* watched) {
   scene().Sleep(*this, until, watched);
 }
 
+void Component::TickIdle(DateTime until) {
+  if (Scene* s = sceneOrNull()) s->TickIdle(until);
+}
+
 void Component::Wake() {
   if (Asleep()) scene().Wake(*this);
 }

@@ -55,6 +55,12 @@ class Component {
   // Ticks again from the frame-tick step that follows (or the current one, ahead of the walk).
   void Wake();
   bool Asleep() const { return sleep_ticket_ != 0; }
+  // Said from a frame or late-frame tick: this tick changed nothing, and the ticks that follow
+  // change nothing before the scene's clock reads `until` unless something else happens first
+  // (input, another component's work, a routine, a change the scene hears of). A frame in which
+  // every tick said so, and nothing else happened, lets the frames after it be skipped until
+  // the soonest such moment (Scene::SkipFrame). A tick that says nothing keeps frames running.
+  void TickIdle(DateTime until = DateTime::MaxValue());
   bool HadFirstFrame() const { return first_frame_done_; }
   bool Created() const { return created_; }
   // RemoveComponent was called; the component leaves at the end of the frame.

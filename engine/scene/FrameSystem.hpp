@@ -20,6 +20,10 @@ class FrameSystem {
   virtual void DrawStep(Scene&) {}
   // After the frame, before destroyed objects leave (input sources advance here).
   virtual void EndFrame(Scene&) {}
+  // After the frame: nothing this system holds (a pointer pressed, bodies in contact, a
+  // picture it could not compare) makes the next frame differ from this one by itself. The
+  // scene skips frames only while every system is settled.
+  virtual bool Settled() const { return true; }
 
   // What changes in the scene, for systems that keep their own lists of what they look at
   // (so that a frame costs what changed, not what exists). All are called at once, as the

@@ -219,6 +219,7 @@ void Scene::RefreshDue(Component& c) {
 void Scene::Sleep(Component& c, DateTime until, const Component* watched) {
   assert(clock_ != nullptr && "sleeping needs the scene's clock");
   if (!Ticks(c)) return;
+  ++stir_;
   if (c.Asleep()) {
     sleepers_.Cancel(c);
     Unwatch(c);
@@ -233,6 +234,7 @@ void Scene::Sleep(Component& c, DateTime until, const Component* watched) {
 }
 
 void Scene::Wake(Component& c) {
+  ++stir_;
   EndSleep(c);
   frame_ticks_.Set(c, Ticks(c));
 }
@@ -271,6 +273,7 @@ void Scene::BeginTickStep() {
   waking_.clear();
   sleepers_.TakeDue(now.Ticks(), waking_);
   if (waking_.empty()) return;
+  busy_ = true;
   for (Component* c : waking_) {
     Unwatch(*c);
     c->OnWake();
@@ -289,6 +292,7 @@ void Scene::RefreshDueBelow(SceneObject& object) {
 }
 
 void Scene::ComponentSwitched(Component& component) {
+  ++stir_;
   if (!component.enabled_ || component.removed_) ++switch_offs_;
   RefreshDue(component);
   WakeWatchers(component);
@@ -296,6 +300,7 @@ void Scene::ComponentSwitched(Component& component) {
 }
 
 void Scene::ComponentLookChanged(Component& component) {
+  ++stir_;
   for (FrameSystem* s : systems_) s->LookChanged(component);
 }
 
@@ -306,6 +311,7 @@ void Scene::ObjectChanged(SceneObject& object) {
 
 void Scene::ObjectMoved(SceneObject& object) {
   ++object_changes_;
+  ++stir_;
   for (FrameSystem* s : systems_) s->ObjectChanged(object);
 }
 
@@ -337,6 +343,7 @@ void Scene::RunCreationHook(Component& component) {
     return;
   }
   component.created_ = true;
+  ++stir_;
   RefreshDue(component);
   component.OnCreate();
 }
@@ -364,6 +371,7 @@ void Scene::EndLoading(bool abandoned) {
     if (c->created_ || c->removed_ || c->object().PendingDestroy()) continue;
     if (!c->starts_with_scene_ && !c->object().activeInHierarchy()) continue;
     c->created_ = true;
+    ++stir_;
     RefreshDue(*c);
     c->OnCreate();
   }
@@ -374,12 +382,14 @@ void Scene::Destroy(SceneObject& object) {
   std::vector<SceneObject*> objects;
   CollectObjects(object, objects);
   for (SceneObject* o : objects) o->pending_destroy_ = true;
+  ++stir_;
   object.TellParent();
   pending_destroy_.push_back({&object, object.lifetime()});
 }
 
 void Scene::Destroy(SceneObject& owner, Component& component) {
   pending_removal_.push_back({&owner, &component, component.lifetime()});
+  ++stir_;
 }
 
 std::vector<SceneObject*> Scene::AllObjects() const {
@@ -403,6 +413,10 @@ SceneObject* Scene::FindActive(std::string_view path) const {
 }
 
 void Scene::RunFrame(float delta) {
+  const std::uint64_t stir_at_start = stir_;
+  const std::uint64_t activity_at_start = scheduler_.activity();
+  busy_ = false;
+  idle_until_ = DateTime::MaxValue();
   in_frame_ = true;
   frame_culture_ = nullptr;
   time_.frame += 1;
@@ -415,6 +429,7 @@ void Scene::RunFrame(float delta) {
   // 1. First-frame hooks due. Components made by these hooks get theirs in this step too.
   first_frames_.Walk(std::numeric_limits<std::uint64_t>::max(), [this](Component& c) {
     c.first_frame_done_ = true;
+    busy_ = true;
     RefreshDue(c);
     c.OnFirstFrame();
   });
@@ -427,19 +442,95 @@ void Scene::RunFrame(float delta) {
   if (clock_ != nullptr) BeginTickStep();
   frame_ticks_.Walk(last_sequence_, [this](Component& c) {
     tick_turn_ = c.sequence_;
+    tick_idle_ = false;
     c.OnFrame();
+    if (!tick_idle_) busy_ = true;
   });
   tick_turn_ = UINT64_MAX;
   // 5. Routines and delayed calls that are due.
   scheduler_.RunDue();
   // 6. Late frame ticks.
-  late_ticks_.Walk(last_sequence_, [](Component& c) { c.OnLateFrame(); });
+  late_ticks_.Walk(last_sequence_, [this](Component& c) {
+    tick_idle_ = false;
+    c.OnLateFrame();
+    if (!tick_idle_) busy_ = true;
+  });
   // 7. Drawing.
   for (FrameSystem* s : systems_) s->DrawStep(*this);
   for (FrameSystem* s : systems_) s->EndFrame(*this);
   // 8. Destroyed objects leave the scene.
   FlushDestroyed();
   in_frame_ = false;
+  SettleAfterFrame(stir_at_start, activity_at_start);
+}
+
+void Scene::TickIdle(DateTime until) {
+  tick_idle_ = true;
+  if (until < idle_until_) idle_until_ = until;
+}
+
+void Scene::SettleAfterFrame(std::uint64_t stir_at_start, std::uint64_t activity_at_start) {
+  settled_stir_ = stir_;
+  settled_activity_ = scheduler_.activity();
+  settled_ = !busy_ && stir_ == stir_at_start && settled_activity_ == activity_at_start &&
+             first_frames_.empty();
+  for (FrameSystem* s : systems_) {
+    if (!settled_) break;
+    settled_ = s->Settled();
+  }
+  if (!settled_) return;
+  next_game_time_ = std::numeric_limits<double>::infinity();
+  next_wall_ticks_ = std::min(idle_until_.Ticks(), sleepers_.Earliest());
+  settled_ = scheduler_.NextWake(next_game_time_, next_wall_ticks_);
+}
+
+bool Scene::Settled() const {
+  if (!settled_ || stir_ != settled_stir_ || scheduler_.activity() != settled_activity_) {
+    return false;
+  }
+  // A system may have been asked for another frame since (a window's picture lost).
+  for (const FrameSystem* s : systems_) {
+    if (!s->Settled()) return false;
+  }
+  return true;
+}
+
+bool Scene::Due(double game_time, const DateTime* now) const {
+  if (game_time + Scheduler::kTimeSlack >= next_game_time_) return true;
+  if (next_wall_ticks_ == std::numeric_limits<std::int64_t>::max()) return false;
+  // Without a clock the scheduler's wall clock is the game time.
+  const std::int64_t ticks = now != nullptr
+                                 ? now->Ticks()
+                                 : static_cast<std::int64_t>(game_time * TimeSpan::kTicksPerSecond);
+  return ticks >= next_wall_ticks_;
+}
+
+bool Scene::CanPassFrame(float delta, DateTime& now) const {
+  if (!Settled()) return false;
+  if (clock_ != nullptr) now = clock_->NowAfterFrame(delta);
+  return !Due(time_.time + delta, clock_ != nullptr ? &now : nullptr);
+}
+
+bool Scene::SkipFrame(float delta) {
+  DateTime now;
+  if (!CanPassFrame(delta, now)) return false;
+  PassFrame(delta, now);
+  return true;
+}
+
+void Scene::PassFrame(float delta, DateTime now) {
+  // What RunFrame keeps of a frame in which nothing happens.
+  time_.frame += 1;
+  time_.delta = delta;
+  time_.time += delta;
+  if (clock_ != nullptr) {
+    clock_->OnFrame(delta);
+    previous_tick_now_ = ticked_ ? tick_now_ : now;
+    tick_now_ = now;
+    ticked_ = true;
+  }
+  scheduler_.Advance(time_.frame, time_.time);
+  ++frames_skipped_;
 }
 
 template <class Hook>
@@ -466,10 +557,12 @@ void Scene::SendToCreated(std::uint8_t which, Hook hook) {
 }
 
 void Scene::SendPause(bool paused) {
+  ++stir_;
   SendToCreated(Component::kPauseHook, [paused](Component& c) { c.OnPause(paused); });
 }
 
 void Scene::SendQuit() {
+  ++stir_;
   SendToCreated(Component::kQuitHook, [](Component& c) { c.OnQuit(); });
 }
 

@@ -88,6 +88,24 @@ class Scene {
   void SendPause(bool paused);
   void SendQuit();
 
+  // ---- The frame gate. A frame in which every ticking component said its tick was idle
+  // (Component::TickIdle), no other hook, routine or delayed call ran, nothing moved, switched,
+  // came, went or changed its look, nobody fell asleep or woke, and every frame system settled
+  // (FrameSystem::Settled) leaves the scene settled: until the soonest moment something may
+  // change (a sleeper's, an idle tick's, a routine's or a call's) or until anything stirs the
+  // scene, the frames that follow would do nothing. SkipFrame(delta) passes such a frame,
+  // keeping the frame count, the game time, the clock and the scheduler's time as RunFrame
+  // would; it returns false, touching nothing, when the frame must run.
+  bool SkipFrame(float delta);
+  // The two halves of SkipFrame: whether the frame can be passed (`now` gets what the clock
+  // will read in it), and the passing.
+  bool CanPassFrame(float delta, DateTime& now) const;
+  void PassFrame(float delta, DateTime now);
+  // The last frame left the scene settled and nothing stirred it since.
+  bool Settled() const;
+  // Frames passed by SkipFrame.
+  std::int64_t framesSkipped() const { return frames_skipped_; }
+
   const FrameTime& time() const { return time_; }
   float delta() const { return time_.delta; }
   Scheduler& scheduler() { return scheduler_; }
@@ -163,6 +181,9 @@ class Scene {
   friend class SceneObject;
   friend class Component;
   void Sleep(Component& component, DateTime until, const Component* watched);
+  void TickIdle(DateTime until);
+  void SettleAfterFrame(std::uint64_t stir_at_start, std::uint64_t activity_at_start);
+  bool Due(double game_time, const DateTime* now) const;
   void Wake(Component& component);
   void EndSleep(Component& component);
   void Unwatch(Component& component);
@@ -236,6 +257,19 @@ class Scene {
   std::uint64_t switch_offs_ = 0;
   std::uint64_t object_changes_ = 0;
   std::uint64_t structure_changes_ = 0;
+  // The frame gate: `stir_` counts everything that may make the next frame differ from the
+  // last (changes, sleeps, wakes, hooks, pauses); a tick that says it was idle sets
+  // `tick_idle_`, a frame in which anything was not idle sets `busy_`.
+  std::uint64_t stir_ = 0;
+  bool busy_ = false;
+  bool tick_idle_ = false;
+  DateTime idle_until_ = DateTime::MaxValue();
+  bool settled_ = false;
+  std::uint64_t settled_stir_ = 0;
+  std::uint64_t settled_activity_ = 0;
+  double next_game_time_ = 0;
+  std::int64_t next_wall_ticks_ = 0;
+  std::int64_t frames_skipped_ = 0;
   struct RegistryBase {
     virtual ~RegistryBase() = default;
     virtual void Add(Component& component) = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <unordered_set>
 #include <vector>
 
@@ -22,6 +23,11 @@ class SleepQueue {
   void TakeDue(std::int64_t now, std::vector<Component*>& due);
   void Clear();
   bool empty() const { return heap_.size() == cancelled_.size(); }
+  // The soonest moment a sleeper may wake (an entry whose sleep ended early may still stand
+  // for it); INT64_MAX when nobody sleeps.
+  std::int64_t Earliest() const {
+    return heap_.empty() ? std::numeric_limits<std::int64_t>::max() : heap_.front().until;
+  }
 
  private:
   struct Entry {

@@ -32,6 +32,8 @@ class TickList {
   void DropStale() {
     if (stale_ > 0 && !walking_) Compact();
   }
+  // No component is due.
+  bool empty() const { return entries_.size() == stale_; }
   // Forgets every component (the scene is going away).
   void Clear();
 

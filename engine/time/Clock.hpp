@@ -13,6 +13,8 @@ class Clock {
   virtual DateTime Now() const = 0;
   // Called by the frame loop at the start of every frame.
   virtual void OnFrame(double /*delta_seconds*/) {}
+  // What Now() will read once OnFrame(delta_seconds) has run.
+  virtual DateTime NowAfterFrame(double /*delta_seconds*/) const { return Now(); }
 };
 
 }  // namespace engine

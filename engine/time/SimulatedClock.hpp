@@ -11,6 +11,9 @@ class SimulatedClock final : public Clock {
       : now_(start) {}
   DateTime Now() const override { return now_; }
   void OnFrame(double delta_seconds) override { Advance(TimeSpan::FromSeconds(delta_seconds)); }
+  DateTime NowAfterFrame(double delta_seconds) const override {
+    return now_ + TimeSpan::FromSeconds(delta_seconds);
+  }
   void Advance(TimeSpan span) { now_ = now_ + span; }
   void Set(DateTime now) { now_ = now; }
 

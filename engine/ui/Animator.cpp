@@ -61,6 +61,10 @@ void Animator::Play(std::size_t index) {
 }
 
 void Animator::OnFrame() {
+  if (playing_.empty()) {
+    TickIdle();  // until a trigger or flag starts a clip
+    return;
+  }
   const float delta = scene().delta();
   // Poses may activate or deactivate objects; the list is ours alone, so walk a copy.
   std::vector<Playing> now = std::move(playing_);

@@ -108,9 +108,16 @@ void CirclePanel::OnFirstFrame() {
 }
 
 void CirclePanel::OnFrame() {
-  if (!isOpen || Collecting || taken_frame_ == scene().time().frame) return;
+  // Only a press can close the ring from here.
+  if (!isOpen || Collecting || taken_frame_ == scene().time().frame) {
+    TickIdle();
+    return;
+  }
   const engine::Pointer* pointer = scene().Service<engine::Pointer>();
-  if (pointer == nullptr || !pointer->WentDown()) return;
+  if (pointer == nullptr || !pointer->WentDown()) {
+    TickIdle();
+    return;
+  }
   // A press on the ring's own buttons, or on any other control, leaves it to them; a press on
   // an object was handled by OpenPanel in this frame's pointer step.
   const engine::SceneObject* hit = Raycaster::GetObjectFromRay(scene(), pointer->ScreenPosition());

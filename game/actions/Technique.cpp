@@ -37,7 +37,9 @@ void Technique::OnFrame() {
   TechniqueManager* manager = TechniqueManager::instance;
   Buildable* crop = manager != nullptr ? manager->FirstReadyPlant() : nullptr;
   if (crop == nullptr) {
+    const engine::Vec3 before = transform().position();
     DriveToward(defaultPosition, speed);
+    if (transform().position() == before) TickIdle();  // parked until a crop is ready
     return;
   }
   const engine::Vec3 target = manager->targets.front();

@@ -48,7 +48,12 @@ void TechniqueManager::OnFirstFrame() {
 }
 
 void TechniqueManager::OnFrame() {
+  // With no crop waiting for its first frame, the watch changes only when a crop ripens,
+  // dries or goes, which that crop's own frame does.
+  const bool waiting = !planted_.empty();
+  const std::size_t growing = growing_.size();
   WatchRipening();
+  if (!waiting && growing_.size() == growing) TickIdle();
 }
 
 // Work in proportion to what changes: crops planted since the last frame, and the crop that

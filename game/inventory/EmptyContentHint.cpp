@@ -9,7 +9,11 @@ void EmptyContentHint::OnFrame() {
   if (shown == nullptr || !scroll) return;
   const engine::RectTransform* content = scroll->content.get();
   const bool empty = content == nullptr || content->object().children().empty();
-  if (shown->activeSelf() != empty) shown->SetActive(empty);
+  if (shown->activeSelf() != empty) {
+    shown->SetActive(empty);
+  } else {
+    TickIdle();  // the content changes only by what the scene hears of
+  }
 }
 
 }  // namespace farm

@@ -68,7 +68,8 @@ void PlayerControllerPC::OnFrame() {
   const engine::Pointer* input = pointer();
   if (input == nullptr || !cam_) return;
   // The screen may have turned or the plot grown since the last frame.
-  if (ZoomInputsChanged()) ApplyZoom();
+  const bool zoom_inputs_changed = ZoomInputsChanged();
+  if (zoom_inputs_changed) ApplyZoom();
 
   bool armed_now = false;
   if (input->WentDown()) {
@@ -91,7 +92,8 @@ void PlayerControllerPC::OnFrame() {
   }
 
   const float t = engine::Clamp01(speed * scene().delta());
-  engine::Vec3 position = transform().position();
+  const engine::Vec3 before = transform().position();
+  engine::Vec3 position = before;
   position.x = engine::Lerp(position.x, targetPosX, t);
   position.y = engine::Lerp(position.y, targetPosY, t);
   const float rest = kRestPixels * cam_->UnitsPerPixel();
@@ -100,6 +102,10 @@ void PlayerControllerPC::OnFrame() {
     position.y = targetPosY;
   }
   transform().SetPosition(position);
+  // At rest with no finger down: nothing moves the camera until the pointer or the screen does.
+  const bool untouched = !input->WentDown() && !input->Held() && !input->WentUp() &&
+                         !input->SecondHeld() && input->Wheel() == 0;
+  if (untouched && !zoom_inputs_changed && transform().position() == before) TickIdle();
 }
 
 bool PlayerControllerPC::Pinch(const engine::Pointer& input) {

@@ -28,7 +28,9 @@ void PointerLerp::OnFrame() {
   if (goal == nullptr || marker == nullptr) return;
   // Clamped so that one long frame lands on the target instead of overshooting it.
   const float t = engine::Clamp01(Speed * scene().delta());
-  marker->SetPosition(engine::Lerp(marker->position(), goal->position(), t));
+  const engine::Vec3 before = marker->position();
+  marker->SetPosition(engine::Lerp(before, goal->position(), t));
+  if (marker->position() == before) TickIdle();  // at rest until its target moves
 }
 
 void PointerLerp::SetTarget(SubSectionButton* subSectionButton) {

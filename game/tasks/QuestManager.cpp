@@ -66,7 +66,14 @@ void QuestManager::OnFirstFrame() {
 }
 
 void QuestManager::OnFrame() {
-  if (!DuePending() || ServiceNow() < toNextQuest) return;
+  if (!DuePending()) {
+    TickIdle();
+    return;
+  }
+  if (ServiceNow() < toNextQuest) {
+    TickIdle(toNextQuest - service_offset_);  // the moment the game's clock reaches it
+    return;
+  }
   if (static_cast<std::int32_t>(tasks.size()) < MaxTasks) CreateNewTask();
   toNextQuest = engine::DateTime::MinValue();
   ScheduleNextTask();

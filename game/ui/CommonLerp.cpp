@@ -23,7 +23,9 @@ void CommonLerp::OnLateFrame() {
   if (camera == nullptr) return;
   const engine::Vec3 screen = Goal(camera->WorldToScreen(target->position() + Offset));
   const float t = engine::Clamp01(Speed * scene().delta());
-  LerperTr->SetPosition(engine::Lerp(LerperTr->position(), screen, t));
+  const engine::Vec3 before = LerperTr->position();
+  LerperTr->SetPosition(engine::Lerp(before, screen, t));
+  if (LerperTr->position() == before) TickIdle();  // at rest until the target or camera moves
 }
 
 engine::Vec3 CommonLerp::Goal(engine::Vec3 at) const {

@@ -228,7 +228,10 @@ Buildable* FirstStartGuide::Crop(bool ripe) const {
 }
 
 void FirstStartGuide::OnFrame() {
-  if (!steps_.current()) return;
+  if (!steps_.current()) {
+    TickIdle();  // the guide is over
+    return;
+  }
   const GuideStep step = *steps_.current();
   if (scene().time().frame <= look_again_until_) FindTargets();
   if (step == GuideStep::Wait) {
