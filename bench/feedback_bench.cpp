@@ -265,32 +265,37 @@ int Profile(const std::string& which, int w, int h, bool window, double seconds)
   double timed = 0;
   int frames = 0;
   // What the timed frames alone hand the device (the frames before each round's are not
-  // counted): bytes, pictures scaled, text lines drawn, pixels blended.
-  double counts[4] = {0, 0, 0, 0};
+  // counted): bytes, pictures scaled, text lines drawn, pixels blended, and on a graphics device
+  // the rectangles drawn and the calls they took.
+  constexpr int kCounts = 6;
+  double counts[kCounts] = {0, 0, 0, 0, 0, 0};
   const auto now = [&game](double* at) {
     const engine::Painter& painter = game.renderer().painter();
     at[0] = static_cast<double>(game.renderer().bytesUploaded());
     at[1] = static_cast<double>(painter.scaledTextures().made());
     at[2] = static_cast<double>(painter.texts().made());
     at[3] = static_cast<double>(painter.pixelsBlended());
+    at[4] = static_cast<double>(painter.deviceQuads());
+    at[5] = static_cast<double>(painter.deviceSubmissions());
   };
   while (timed < seconds * 1e3) {
     game.Before(frame);
-    double before[4];
-    double after[4];
+    double before[kCounts];
+    double after[kCounts];
     now(before);
     const double start = farm::bench::ThreadMs();
     for (int i = 0; i < game.flightFrames(); ++i) game.Run(frame);
     timed += farm::bench::ThreadMs() - start;
     now(after);
-    for (int k = 0; k < 4; ++k) counts[k] += after[k] - before[k];
+    for (int k = 0; k < kCounts; ++k) counts[k] += after[k] - before[k];
     frames += game.flightFrames();
   }
   std::fprintf(stderr,
                "%d frames, %.3f ms each, %.0f bytes to the device each, %.2f pictures scaled and "
-               "%.2f text lines drawn anew each, %.0f pixels blended each (off screen)\n",
+               "%.2f text lines drawn anew each, %.0f pixels blended each (off screen); the "
+               "device drew %.1f rectangles in %.1f calls each\n",
                frames, timed / frames, counts[0] / frames, counts[1] / frames, counts[2] / frames,
-               counts[3] / frames);
+               counts[3] / frames, counts[4] / frames, counts[5] / frames);
   return 0;
 }
 

@@ -41,12 +41,16 @@ PixelRect InkBounds(const SDL_Surface& surface) {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-SDL_Texture* InkTexture(SDL_Renderer& device, SDL_Surface& surface, const PixelRect& ink) {
+SDL_Surface* InkView(SDL_Surface& surface, const PixelRect& ink) {
   if (ink.w <= 0 || ink.h <= 0) return nullptr;
-  // A view of the ink's pixels inside the surface, handed to the device without a copy first.
   auto* first = static_cast<std::uint8_t*>(surface.pixels) + ink.y * surface.pitch + ink.x * 4;
-  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(first, ink.w, ink.h, 32, surface.pitch,
-                                                         surface.format->format);
+  return SDL_CreateRGBSurfaceWithFormatFrom(first, ink.w, ink.h, 32, surface.pitch,
+                                            surface.format->format);
+}
+
+SDL_Texture* InkTexture(SDL_Renderer& device, SDL_Surface& surface, const PixelRect& ink) {
+  // The ink's pixels are handed to the device from inside the surface, without a copy first.
+  SDL_Surface* view = InkView(surface, ink);
   if (view == nullptr) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(&device, view);
   SDL_FreeSurface(view);

@@ -18,6 +18,10 @@ namespace engine {
 // there is none.
 PixelRect InkBounds(const SDL_Surface& surface);
 
+// A surface showing the `ink` part of `surface`'s pixels, sharing them (free it before
+// `surface`); none when `ink` is empty.
+SDL_Surface* InkView(SDL_Surface& surface, const PixelRect& ink);
+
 // A texture of the `ink` part of `surface` (blended by its alpha); none when `ink` is empty or
 // the device refuses it.
 SDL_Texture* InkTexture(SDL_Renderer& device, SDL_Surface& surface, const PixelRect& ink);

@@ -9,10 +9,12 @@
 #include "engine/render/ColorBytes.hpp"
 #include "engine/render/FontCache.hpp"
 #include "engine/render/PaintRecorder.hpp"
+#include "engine/render/QuadBatch.hpp"
 #include "engine/render/ScaledTextureCache.hpp"
 #include "engine/render/TextCache.hpp"
 #include "engine/render/TextLayoutCache.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/render/TextureAtlas.hpp"
 #include "engine/render/TextureCache.hpp"
 
 namespace engine {
@@ -51,14 +53,16 @@ float AlignedIn(float box_width, float width, HorizontalAlign align) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer& device, bool software, TextureCache& textures, FontCache& fonts)
+Painter::Painter(SDL_Renderer& device, bool software, TextureCache& textures, FontCache& fonts,
+                 TextureAtlas* atlas)
     : device_(&device),
       software_(software),
       textures_(&textures),
       fonts_(&fonts),
-      text_cache_(std::make_unique<TextCache>(device)),
+      text_cache_(std::make_unique<TextCache>(device, software ? nullptr : atlas)),
       layouts_(std::make_unique<TextLayoutCache>()),
       scaled_(std::make_unique<ScaledTextureCache>(device)) {
+  if (!software_) batch_ = std::make_unique<QuadBatch>(device);
   BeginFrame();
 }
 
@@ -88,6 +92,30 @@ void Painter::CountBlended(const SDL_Rect& r) {
   }
 }
 
+std::uint64_t Painter::deviceSubmissions() const {
+  return batch_ != nullptr ? batch_->submissions() : 0;
+}
+
+std::uint64_t Painter::deviceQuads() const {
+  return batch_ != nullptr ? batch_->quads() : 0;
+}
+
+void Painter::DeviceQuad(SDL_Texture* texture, int width, int height, PixelRect source,
+                         const ScreenRect& dest, std::uint32_t rgb, std::uint8_t alpha, bool flip_x,
+                         bool flip_y) {
+  QuadBatch::Quad quad;
+  quad.texture = texture;
+  quad.width = width;
+  quad.height = height;
+  quad.source = source;
+  quad.dest = ToSdl(dest);
+  quad.color = {static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                static_cast<Uint8>(rgb), alpha};
+  quad.flipX = flip_x;
+  quad.flipY = flip_y;
+  batch_->Add(quad);
+}
+
 void Painter::Record(PaintCall& call) {
   call.clipped = device_clipped_;
   call.clip = device_clip_;
@@ -99,6 +127,7 @@ void Painter::Clear(Color color) {
     PaintCall call{.kind = PaintCall::Kind::Clear, .rgb = Rgb(color)};
     Record(call);
   }
+  if (batch_ != nullptr) batch_->Flush();
   SDL_SetRenderDrawColor(device_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), 255);
   SDL_RenderClear(device_);
 }
@@ -109,6 +138,10 @@ void Painter::FillRect(const ScreenRect& rect, Color color) {
   if (recorder_ != nullptr) {
     PaintCall call{.kind = PaintCall::Kind::Fill, .rgb = Rgb(color), .alpha = alpha, .fill = rect};
     Record(call);
+  }
+  if (batch_ != nullptr) {
+    DeviceQuad(nullptr, 1, 1, {}, rect, Rgb(color), alpha, false, false);
+    return;
   }
   SDL_SetRenderDrawBlendMode(device_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(device_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
@@ -165,13 +198,14 @@ void Painter::DrawTexture(const Texture& texture, PixelRect source, const Screen
     Record(call);
   }
   if (!software_) {
-    SDL_Texture* device_copy = textures_->Get(texture);
-    if (device_copy == nullptr) return;
-    Tint(device_copy, rgb, alpha);
-    const SDL_Rect src{source.x, source.y, source.w, source.h};
-    const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyEx(device_, device_copy, &src, &dst, 0, nullptr,
-                     static_cast<SDL_RendererFlip>(flip));
+    const TextureCache::Placed placed = textures_->Find(texture);
+    if (placed.texture == nullptr) return;
+    source.x += placed.x;
+    source.y += placed.y;
+    DeviceQuad(placed.texture, placed.width, placed.height, source,
+               {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                static_cast<float>(dst.h)},
+               rgb, alpha, flip_x, flip_y);
     return;
   }
   if (dst.w == source.w && dst.h == source.h && !flip_x && !flip_y && rgb == 0xFFFFFFu) {
@@ -274,6 +308,13 @@ void Painter::DrawLine(const std::string& text, int size, TTF_Font& font, std::u
     Record(call);
   }
   if (line.texture == nullptr) return;
+  if (batch_ != nullptr) {
+    DeviceQuad(line.texture, line.textureWidth, line.textureHeight, line.source,
+               {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                static_cast<float>(dst.h)},
+               baked ? 0xFFFFFFu : rgb, alpha, false, false);
+    return;
+  }
   Tint(line.texture, baked ? 0xFFFFFFu : rgb, alpha);
   CountBlended(dst);
   SDL_RenderCopy(device_, line.texture, nullptr, &dst);
@@ -337,7 +378,11 @@ ScreenRect Painter::clip() const {
 
 void Painter::ApplyClip() {
   if (clips_.empty()) {
-    if (device_clipped_) SDL_RenderSetClipRect(device_, nullptr);
+    if (batch_ != nullptr) {
+      batch_->SetClip(nullptr);
+    } else if (device_clipped_) {
+      SDL_RenderSetClipRect(device_, nullptr);
+    }
     device_clipped_ = false;
     return;
   }
@@ -351,9 +396,17 @@ void Painter::ApplyClip() {
       r.h == device_clip_.h) {
     return;
   }
-  SDL_RenderSetClipRect(device_, &r);
   device_clipped_ = true;
   device_clip_ = {r.x, r.y, r.w, r.h};
+  if (batch_ == nullptr) {
+    SDL_RenderSetClipRect(device_, &r);
+    return;
+  }
+  // A clip that leaves the whole frame draws as none, and does not part the rectangles drawn
+  // under it from those drawn without.
+  const bool whole = r.x <= 0 && r.y <= 0 && static_cast<float>(r.x + r.w) >= screen_.x &&
+                     static_cast<float>(r.y + r.h) >= screen_.y;
+  batch_->SetClip(whole ? nullptr : &device_clip_);
 }
 
 void Painter::BeginFrame() {
@@ -362,14 +415,21 @@ void Painter::BeginFrame() {
   SDL_GetRendererOutputSize(device_, &w, &h);
   screen_ = {static_cast<float>(w), static_cast<float>(h)};
   clips_.clear();
+  if (batch_ != nullptr) batch_->Flush();
   // Whatever the device was left with, the frame starts unclipped.
   SDL_RenderSetClipRect(device_, nullptr);
   device_clipped_ = false;
+  if (batch_ != nullptr) {
+    batch_->ForgetDevice();
+    batch_->SetClip(nullptr);
+  }
 }
 
 void Painter::EndFrame() {
   clips_.clear();
   ApplyClip();
+  // Everything is handed to the device before the caches may give back their places.
+  if (batch_ != nullptr) batch_->Flush();
   text_cache_->EndFrame();
   layouts_->EndFrame();
   scaled_->EndFrame();

@@ -17,7 +17,9 @@
 //
 // On a graphics device the device scales, mirrors and tints the pictures as it draws them; on a
 // software device the painter draws from copies already scaled, mirrored and tinted (see
-// ScaledTextureCache), so both draw the same picture.
+// ScaledTextureCache), so both draw the same picture. A graphics device is handed the frame in
+// few calls: small pictures and lines of text share the pages of an atlas, and the rectangles
+// drawn one after another from one texture under one clip go to it together (QuadBatch).
 #pragma once
 
 #include <cstdint>
@@ -36,20 +38,25 @@
 struct SDL_Rect;
 struct SDL_Renderer;
 typedef struct _TTF_Font TTF_Font;
+struct SDL_Texture;
 
 namespace engine {
 
 class FontCache;
 class PaintRecorder;
 struct PaintCall;
+class QuadBatch;
 class ScaledTextureCache;
 class Texture;
+class TextureAtlas;
 class TextureCache;
 
 class Painter {
  public:
-  // `software`: the device is SDL's software renderer.
-  Painter(SDL_Renderer& device, bool software, TextureCache& textures, FontCache& fonts);
+  // `software`: the device is SDL's software renderer. `atlas`: where a graphics device keeps
+  // the lines of text (none: each in a texture of its own).
+  Painter(SDL_Renderer& device, bool software, TextureCache& textures, FontCache& fonts,
+          TextureAtlas* atlas = nullptr);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -99,6 +106,10 @@ class Painter {
   // Pixels of pictures and text lines the software device has been given to blend so far
   // (what their blits cover on the frame).
   std::uint64_t pixelsBlended() const { return pixels_blended_; }
+  // A graphics device's calls to draw rectangles so far, and the rectangles they drew (none
+  // counted on a software device).
+  std::uint64_t deviceSubmissions() const;
+  std::uint64_t deviceQuads() const;
 
   // Every call to the device from now on is also told to `recorder` (none: no more).
   void SetRecorder(PaintRecorder* recorder) { recorder_ = recorder; }
@@ -122,6 +133,9 @@ class Painter {
   void ApplyClip();
   void CountBlended(const SDL_Rect& blit);
   void Record(PaintCall& call);
+  void DeviceQuad(SDL_Texture* texture, int width, int height, PixelRect source,
+                  const ScreenRect& dest, std::uint32_t rgb, std::uint8_t alpha, bool flip_x,
+                  bool flip_y);
 
   SDL_Renderer* device_;
   bool software_;
@@ -130,6 +144,7 @@ class Painter {
   std::unique_ptr<TextCache> text_cache_;
   std::unique_ptr<TextLayoutCache> layouts_;
   std::unique_ptr<ScaledTextureCache> scaled_;
+  std::unique_ptr<QuadBatch> batch_;  // a graphics device's
   std::vector<ScreenRect> clips_;
   // The clip the device has now (none: the whole frame), so unchanged clips are not sent again.
   bool device_clipped_ = false;

@@ -14,6 +14,7 @@
 #include "engine/render/SpriteGrid.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/render/TextureAtlas.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Scene.hpp"
 
@@ -75,6 +76,7 @@ Renderer::~Renderer() {
   layers_.clear();
   painter_.reset();
   textures_.reset();
+  atlas_.reset();
   device_.reset();
   frame_.reset();
   read_back_frame_.reset();
@@ -121,6 +123,7 @@ Status Renderer::MakeFrame(int width, int height) {
   height = std::max(1, height);
   painter_.reset();
   textures_.reset();
+  atlas_.reset();
   device_.reset();
   frame_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFrameFormat));
   if (frame_ == nullptr) return Status::Error(SdlError("cannot make the frame"));
@@ -137,8 +140,10 @@ Status Renderer::MakeDevice(SDL_Renderer* device) {
   }
   software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   device_name_ = info.name != nullptr ? info.name : "";
-  textures_ = std::make_unique<TextureCache>(*device_);
-  painter_ = std::make_unique<Painter>(*device_, software_, *textures_, *fonts_);
+  // A graphics device keeps small pictures and lines of text on the pages of an atlas.
+  if (!software_) atlas_ = std::make_unique<TextureAtlas>(*device_);
+  textures_ = std::make_unique<TextureCache>(*device_, atlas_.get());
+  painter_ = std::make_unique<Painter>(*device_, software_, *textures_, *fonts_, atlas_.get());
   invalid_ = true;
   return Status::Ok();
 }

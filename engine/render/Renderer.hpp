@@ -52,6 +52,7 @@ class Scene;
 class SceneObject;
 class Sprite;
 class SpriteRenderer;
+class TextureAtlas;
 class TextureCache;
 
 class Renderer : public FrameSystem {
@@ -206,6 +207,7 @@ class Renderer : public FrameSystem {
   bool software_ = true;
   std::string device_name_;
   std::unique_ptr<FontCache> fonts_;
+  std::unique_ptr<TextureAtlas> atlas_;  // a graphics device's
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<Painter> painter_;
   bool sprites_shown_ = true;

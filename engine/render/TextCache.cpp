@@ -10,7 +10,15 @@
 namespace engine {
 
 TextCache::~TextCache() {
-  for (auto& [key, entry] : lines_) SDL_DestroyTexture(entry.line.texture);
+  for (auto& [key, entry] : lines_) Drop(entry);
+}
+
+void TextCache::Drop(Entry& entry) {
+  if (entry.region) {
+    atlas_->Release(*entry.region);
+  } else {
+    SDL_DestroyTexture(entry.line.texture);
+  }
 }
 
 TextCache::Line TextCache::Get(const std::string& text, int size, TTF_Font& font, std::uint32_t rgb,
@@ -23,6 +31,7 @@ TextCache::Line TextCache::Get(const std::string& text, int size, TTF_Font& font
     return it->second.line;
   }
   Line line;
+  std::optional<TextureAtlas::Region> region;
   if (!text.empty()) {
     const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                            static_cast<Uint8>(rgb), 255};
@@ -42,22 +51,45 @@ TextCache::Line TextCache::Get(const std::string& text, int size, TTF_Font& font
       }
     }
     if (surface != nullptr) {
-      PixelRect ink = InkBounds(*surface);
-      line.texture = InkTexture(*device_, *surface, ink);
+      const PixelRect ink = InkBounds(*surface);
       line.ink = {left + ink.x, top + ink.y, ink.w, ink.h};
-      bytes_uploaded_ += static_cast<std::uint64_t>(ink.w) * ink.h * 4;
       ++made_;
+      Keep(*surface, ink, line, region);
       SDL_FreeSurface(surface);
     }
   }
-  lines_[std::make_tuple(size, rgb, shadow.argb, shadow.dx, shadow.dy, text)] = Entry{line, frame_};
+  lines_[std::make_tuple(size, rgb, shadow.argb, shadow.dx, shadow.dy, text)] =
+      Entry{line, frame_, region};
   return line;
 }
+
+void TextCache::Keep(SDL_Surface& surface, const PixelRect& ink, Line& line,
+                     std::optional<TextureAtlas::Region>& region) {
+  SDL_Surface* view = InkView(surface, ink);
+  if (view == nullptr) return;
+  if (atlas_ != nullptr) region = atlas_->Put(*view);
+  if (region) {
+    line.texture = region->texture;
+    line.source = region->rect;
+    line.textureWidth = line.textureHeight = atlas_->pageSide();
+    bytes_uploaded_ += static_cast<std::uint64_t>(region->rect.w + 2 * TextureAtlas::kBorder) *
+                       (region->rect.h + 2 * TextureAtlas::kBorder) * 4;
+  } else {
+    line.texture = SDL_CreateTextureFromSurface(device_, view);
+    line.source = {0, 0, ink.w, ink.h};
+    line.textureWidth = ink.w;
+    line.textureHeight = ink.h;
+    bytes_uploaded_ += static_cast<std::uint64_t>(ink.w) * ink.h * 4;
+    if (line.texture != nullptr) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+  }
+  SDL_FreeSurface(view);
+}
+
 void TextCache::EndFrame() {
   if (++frame_ % kSweepFrames != 0) return;
   for (auto it = lines_.begin(); it != lines_.end();) {
     if (frame_ - it->second.last_used >= kKeepFrames) {
-      SDL_DestroyTexture(it->second.line.texture);
+      Drop(it->second);
       it = lines_.erase(it);
     } else {
       ++it;

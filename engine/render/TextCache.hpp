@@ -3,17 +3,23 @@
 // a software device keeps the line in each colour it is drawn in, since tinting a blit costs it
 // a multiplication per pixel every frame. A line with a drop shadow can be kept as one picture,
 // the shadow composed beneath the letters in their colours. A line keeps only its ink (the
-// box of pixels that are not wholly transparent). Lines unused for a while are dropped.
+// box of pixels that are not wholly transparent). Lines unused for a while are dropped. Given
+// an atlas (a graphics device), lines are kept on its pages rather than in textures of their
+// own, so a changed line costs the device only its own pixels and lines drawn together share a
+// texture.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
 #include "engine/render/Sprite.hpp"
+#include "engine/render/TextureAtlas.hpp"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -35,12 +41,18 @@ class TextCache {
     // The line's box: its letters' advance and the font's height.
     int width = 0;
     int height = 0;
-    // Where the texture lies and how large it is, from the top left of the box.
+    // Where the line's ink lies and how large it is, from the top left of the box.
     PixelRect ink;
+    // Where the ink's pixels are in `texture` (all of it, or its place on an atlas page), and
+    // the texture's size.
+    PixelRect source;
+    int textureWidth = 0;
+    int textureHeight = 0;
   };
   using Shadow = LineShadow;
 
-  explicit TextCache(SDL_Renderer& device) : device_(&device) {}
+  explicit TextCache(SDL_Renderer& device, TextureAtlas* atlas = nullptr)
+      : device_(&device), atlas_(atlas) {}
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -64,8 +76,15 @@ class TextCache {
   struct Entry {
     Line line;
     std::int64_t last_used = 0;
+    std::optional<TextureAtlas::Region> region;  // none: the line has a texture of its own
   };
+  void Drop(Entry& entry);
+  // Puts the `ink` part of `surface` on an atlas page (`region`) or a texture of its own.
+  void Keep(SDL_Surface& surface, const PixelRect& ink, Line& line,
+            std::optional<TextureAtlas::Region>& region);
+
   SDL_Renderer* device_;
+  TextureAtlas* atlas_;
   std::map<std::tuple<int, std::uint32_t, std::uint32_t, int, int, std::string>, Entry, std::less<>>
       lines_;
   std::int64_t frame_ = 0;
