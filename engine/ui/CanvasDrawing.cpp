@@ -12,9 +12,25 @@
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Shadow.hpp"
 #include "engine/ui/UiPainter.hpp"
-#include "engine/ui/WidgetList.hpp"
 
 namespace engine {
+
+namespace {
+
+// True when `component` is on, made and on an active object below one of `canvases` (the
+// canvas objects included).
+bool ShowsIn(const Component& component, const std::vector<Canvas*>& canvases) {
+  if (component.Removed() || !component.enabled() || !component.Created()) return false;
+  if (!component.object().activeInHierarchy()) return false;
+  for (const SceneObject* at = &component.object(); at != nullptr; at = at->parent()) {
+    for (const Canvas* canvas : canvases) {
+      if (&canvas->object() == at) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 void DrawCanvases(const Scene& scene, UiPainter& painter) {
   CanvasWidgets widgets;
@@ -30,17 +46,23 @@ void CanvasWidgets::Collect(const Scene& scene) {
   clips_.clear();
   viewports_.clear();
   tints_.clear();
-  ForEachInCanvases<ScrollView>(canvases_, [&](const ScrollView& scroll) {
-    if (const RectTransform* view = scroll.viewportTransform()) {
+  // The scene's few scroll views and buttons, from its lists of them rather than a walk over
+  // every object of the interface.
+  for (const ScrollView* scroll : scene.ComponentsOfType<ScrollView>()) {
+    if (!ShowsIn(*scroll, canvases_)) continue;
+    if (const RectTransform* view = scroll->viewportTransform()) {
       viewports_.push_back(&view->object());
     }
-  });
-  ForEachInCanvases<Button>(canvases_, [&](const Button& button) {
-    if (const Graphic* target = button.target()) tints_.emplace_back(target, &button);
-  });
+  }
+  for (const Button* button : scene.ComponentsOfType<Button>()) {
+    if (!ShowsIn(*button, canvases_)) continue;
+    if (const Graphic* target = button->target()) tints_.emplace_back(target, button);
+  }
   // The last button naming a graphic tints it.
-  std::stable_sort(tints_.begin(), tints_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(tints_.begin(), tints_.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return Scene::InSceneOrder(a.second->object(), b.second->object());
+  });
   for (const Canvas* canvas : canvases_) {
     fade_path_.clear();
     clip_path_.clear();
