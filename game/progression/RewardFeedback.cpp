@@ -143,28 +143,30 @@ void RewardFeedback::ShowFlights() {
       ++it;
       continue;
     }
-    if (engine::SceneObject* widget = it->second.get()) {
+    if (engine::SceneObject* widget = it->second.root.get()) {
       widget->SetActive(false);
-      spare_.push_back(it->second);
+      spare_.push_back(it->second.root);
     }
     it = widgets_.erase(it);
   }
   const float scale = CanvasScale();
   for (const FeedbackQueue::InAir& f : queue_.inAir()) {
-    engine::Ref<engine::SceneObject>& slot = widgets_[f.id];
-    if (!slot) {
+    FlightWidget& slot = widgets_[f.id];
+    if (!slot.root) {
       engine::SceneObject* widget = TakeWidget();
       if (widget == nullptr) continue;
-      slot = engine::Ref<engine::SceneObject>(widget);
+      slot.root = engine::Ref<engine::SceneObject>(widget);
       widget->SetActive(true);
       if (auto* icon = Below<engine::Image>(*widget, "Icon")) icon->SetSprite(f.flight.icon);
+      slot.amount = nullptr;
       if (auto* amount = Below<engine::Text>(*widget, "Amount")) {
         amount->object().SetActive(f.flight.kind != Kind::Item);
         amount->text = "+" + std::to_string(f.flight.amount);
         amount->color = AmountColour(f.flight.kind);
+        slot.amount = engine::Ref<engine::SceneObject>(&amount->object());
       }
     }
-    engine::SceneObject& widget = *slot;
+    engine::SceneObject& widget = *slot.root;
     const FlightPose pose = PoseOf(f.elapsed, queue_.timing(), f.flight.from,
                                    TargetOf(f.flight.kind), riseHeight * scale);
     widget.transform().SetPosition({pose.at.x, pose.at.y, 0});
@@ -174,11 +176,15 @@ void RewardFeedback::ShowFlights() {
     widget.transform().SetLocalScale({scale_step, scale_step, 1});
     // The amount keeps its size beside the icon, so its text is drawn once for the flight
     // rather than again at every size it passes.
-    if (engine::SceneObject* amount = widget.Find("Amount"); amount != nullptr && scale_step > 0) {
+    if (engine::SceneObject* amount = slot.amount.get(); amount != nullptr && scale_step > 0) {
       amount->transform().SetLocalScale({1 / scale_step, 1 / scale_step, 1});
     }
-    engine::FadeGroup* fade = widget.GetComponent<engine::FadeGroup>();
-    if (fade == nullptr) fade = &widget.AddComponent<engine::FadeGroup>();
+    engine::FadeGroup* fade = slot.fade.get();
+    if (fade == nullptr) {
+      fade = widget.GetComponent<engine::FadeGroup>();
+      if (fade == nullptr) fade = &widget.AddComponent<engine::FadeGroup>();
+      slot.fade = engine::Ref<engine::FadeGroup>(fade);
+    }
     fade->opacity = pose.opacity;
     fade->catchesInput = false;
   }

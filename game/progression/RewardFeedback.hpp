@@ -19,6 +19,7 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/ui/FadeGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/core/EventSubscriptions.hpp"
 #include "game/progression/FeedbackQueue.hpp"
@@ -123,7 +124,13 @@ class RewardFeedback : public engine::ComponentOf<RewardFeedback> {
   std::int64_t burst_frame_ = -1;
   engine::Vec2 burst_from_{};
   int burst_ = 0;
-  std::unordered_map<std::uint64_t, engine::Ref<engine::SceneObject>> widgets_;
+  // A flight's widget with the parts it moves every frame, found once when it is taken.
+  struct FlightWidget {
+    engine::Ref<engine::SceneObject> root;
+    engine::Ref<engine::SceneObject> amount;
+    engine::Ref<engine::FadeGroup> fade;
+  };
+  std::unordered_map<std::uint64_t, FlightWidget> widgets_;
   std::vector<engine::Ref<engine::SceneObject>> spare_;
   EventSubscriptions events_;
 };
