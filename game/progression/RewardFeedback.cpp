@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/audio/SoundPlayer.hpp"
@@ -150,7 +151,11 @@ void RewardFeedback::ShowFlights() {
     it = widgets_.erase(it);
   }
   const float scale = CanvasScale();
+  // Where each kind lands this frame, worked out once for all the flights of that kind.
+  std::optional<engine::Vec2> targets[4];
   for (const FeedbackQueue::InAir& f : queue_.inAir()) {
+    std::optional<engine::Vec2>& target = targets[static_cast<int>(f.flight.kind)];
+    if (!target) target = TargetOf(f.flight.kind);
     FlightWidget& slot = widgets_[f.id];
     if (!slot.root) {
       engine::SceneObject* widget = TakeWidget();
@@ -167,8 +172,8 @@ void RewardFeedback::ShowFlights() {
       }
     }
     engine::SceneObject& widget = *slot.root;
-    const FlightPose pose = PoseOf(f.elapsed, queue_.timing(), f.flight.from,
-                                   TargetOf(f.flight.kind), riseHeight * scale);
+    const FlightPose pose =
+        PoseOf(f.elapsed, queue_.timing(), f.flight.from, *target, riseHeight * scale);
     widget.transform().SetPosition({pose.at.x, pose.at.y, 0});
     // In steps of a twentieth: the icon's picture at each size is made once and kept, not
     // scaled afresh every frame.

@@ -22,25 +22,34 @@ namespace {
 
 using testing::AddElement;
 
-TEST(InterfaceDrawing, WidgetsDrawOverTheSceneInOrderAndClipped) {
+// A 320x180 off-screen frame, blue beneath an interface of one canvas.
+class InterfaceDrawing : public ::testing::Test {
+ protected:
+  InterfaceDrawing() {
+    AddInterfaceDrawPass(renderer);
+    scene.CreateObject("Camera").AddComponent<Camera>().background = {0, 0, 1, 1};
+    canvas.referenceResolution = {320, 180};
+  }
+  // An image of `color` at `at` in reference pixels below `parent`.
+  Image& Panel(SceneObject& parent, Vec2 at, Vec2 size, Color color) {
+    RectTransform& rt = AddElement(parent, "Panel", {0, 0}, {0, 0}, {0, 0}, at, size);
+    Image& image = rt.object().AddComponent<Image>();
+    image.color = color;
+    return image;
+  }
+
   Scene scene;
   Renderer& renderer = scene.AddService(Renderer::CreateOffscreen(320, 180));
-  AddInterfaceDrawPass(renderer);
-  Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
-  camera.background = {0, 0, 1, 1};
   Canvas& canvas = scene.CreateObject("Canvas").AddComponent<Canvas>();
-  canvas.referenceResolution = {320, 180};
-  auto panel = [&](SceneObject& parent, Vec2 at, Vec2 size, Color color) -> RectTransform& {
-    RectTransform& rt = AddElement(parent, "Panel", {0, 0}, {0, 0}, {0, 0}, at, size);
-    rt.object().AddComponent<Image>().color = color;
-    return rt;
-  };
-  panel(canvas.object(), {10, 10}, {100, 100}, Color::Red());
-  panel(canvas.object(), {60, 60}, {100, 100}, Color::Green());  // later sibling: on top
-  RectTransform& view = panel(canvas.object(), {200, 10}, {50, 50}, {0, 0, 0, 1});
+};
+
+TEST_F(InterfaceDrawing, WidgetsDrawOverTheSceneInOrderAndClipped) {
+  Panel(canvas.object(), {10, 10}, {100, 100}, Color::Red());
+  Panel(canvas.object(), {60, 60}, {100, 100}, Color::Green());  // later sibling: on top
+  Image& view = Panel(canvas.object(), {200, 10}, {50, 50}, {0, 0, 0, 1});
   view.object().AddComponent<ScrollView>();
-  panel(view.object(), {0, 0}, {100, 100}, {1, 1, 1, 1});  // cut at the view's edge
-  RectTransform& faded = panel(canvas.object(), {10, 150}, {20, 20}, Color::White());
+  Panel(view.object(), {0, 0}, {100, 100}, {1, 1, 1, 1});  // cut at the view's edge
+  Image& faded = Panel(canvas.object(), {10, 150}, {20, 20}, Color::White());
   faded.object().AddComponent<FadeGroup>().opacity = 0;
 
   scene.RunFrame(1.0f / 60);
@@ -54,24 +63,11 @@ TEST(InterfaceDrawing, WidgetsDrawOverTheSceneInOrderAndClipped) {
 
 // The scroll views that clip and the buttons that tint are found again when one is switched:
 // the last button in scene order naming a graphic tints it, whichever was made first.
-TEST(InterfaceDrawing, ClipsAndTintsFollowTheirScrollViewsAndButtonsBeingSwitched) {
-  Scene scene;
-  Renderer& renderer = scene.AddService(Renderer::CreateOffscreen(320, 180));
-  AddInterfaceDrawPass(renderer);
-  Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
-  camera.background = {0, 0, 1, 1};
-  Canvas& canvas = scene.CreateObject("Canvas").AddComponent<Canvas>();
-  canvas.referenceResolution = {320, 180};
-  auto panel = [&](SceneObject& parent, Vec2 at, Vec2 size) -> Image& {
-    RectTransform& rt = AddElement(parent, "Panel", {0, 0}, {0, 0}, {0, 0}, at, size);
-    Image& image = rt.object().AddComponent<Image>();
-    image.color = Color::White();
-    return image;
-  };
-  Image& view = panel(canvas.object(), {200, 10}, {50, 50});
+TEST_F(InterfaceDrawing, ClipsAndTintsFollowTheirScrollViewsAndButtonsBeingSwitched) {
+  Image& view = Panel(canvas.object(), {200, 10}, {50, 50}, Color::White());
   ScrollView& scroll = view.object().AddComponent<ScrollView>();
-  panel(view.object(), {0, 0}, {100, 100});
-  Image& tinted = panel(canvas.object(), {10, 10}, {40, 40});
+  Panel(view.object(), {0, 0}, {100, 100}, Color::White());
+  Image& tinted = Panel(canvas.object(), {10, 10}, {40, 40}, Color::White());
   SceneObject& earlier = scene.CreateObject("Earlier", &canvas.object());
   SceneObject& later = scene.CreateObject("Later", &canvas.object());
   Button& last = later.AddComponent<Button>();
