@@ -25,6 +25,11 @@ SDL_FRect ToSdl(const ScreenRect& r) {
   return {r.x, r.y, r.w, r.h};
 }
 
+ScreenRect FromSdl(const SDL_Rect& r) {
+  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+          static_cast<float>(r.h)};
+}
+
 std::uint32_t Rgb(Color color) {
   return (static_cast<std::uint32_t>(ColorByte(color.r)) << 16) |
          (static_cast<std::uint32_t>(ColorByte(color.g)) << 8) | ColorByte(color.b);
@@ -202,10 +207,8 @@ void Painter::DrawTexture(const Texture& texture, PixelRect source, const Screen
     if (placed.texture == nullptr) return;
     source.x += placed.x;
     source.y += placed.y;
-    DeviceQuad(placed.texture, placed.width, placed.height, source,
-               {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
-                static_cast<float>(dst.h)},
-               rgb, alpha, flip_x, flip_y);
+    DeviceQuad(placed.texture, placed.width, placed.height, source, FromSdl(dst), rgb, alpha,
+               flip_x, flip_y);
     return;
   }
   if (dst.w == source.w && dst.h == source.h && !flip_x && !flip_y && rgb == 0xFFFFFFu) {
@@ -309,9 +312,7 @@ void Painter::DrawLine(const std::string& text, int size, TTF_Font& font, std::u
   }
   if (line.texture == nullptr) return;
   if (batch_ != nullptr) {
-    DeviceQuad(line.texture, line.textureWidth, line.textureHeight, line.source,
-               {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
-                static_cast<float>(dst.h)},
+    DeviceQuad(line.texture, line.textureWidth, line.textureHeight, line.source, FromSdl(dst),
                baked ? 0xFFFFFFu : rgb, alpha, false, false);
     return;
   }

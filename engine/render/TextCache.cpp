@@ -72,8 +72,7 @@ void TextCache::Keep(SDL_Surface& surface, const PixelRect& ink, Line& line,
     line.texture = region->texture;
     line.source = region->rect;
     line.textureWidth = line.textureHeight = atlas_->pageSide();
-    bytes_uploaded_ += static_cast<std::uint64_t>(region->rect.w + 2 * TextureAtlas::kBorder) *
-                       (region->rect.h + 2 * TextureAtlas::kBorder) * 4;
+    bytes_uploaded_ += region->bytes;
   } else {
     line.texture = SDL_CreateTextureFromSurface(device_, view);
     line.source = {0, 0, ink.w, ink.h};

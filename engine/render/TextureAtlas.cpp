@@ -84,7 +84,10 @@ std::optional<TextureAtlas::Region> TextureAtlas::Put(SDL_Surface& pixels) {
     }
     Upload(page, *place, *converted);
     SDL_FreeSurface(converted);
-    return Region{texture, static_cast<int>(i), {place->x + kBorder, place->y + kBorder, w, h}};
+    return Region{texture,
+                  static_cast<int>(i),
+                  {place->x + kBorder, place->y + kBorder, w, h},
+                  static_cast<std::uint64_t>(place->w) * place->h * sizeof(Uint32)};
   }
 }
 

@@ -27,7 +27,8 @@ class TextureAtlas {
   struct Region {
     SDL_Texture* texture = nullptr;  // the page
     int page = -1;
-    PixelRect rect;  // the picture's own pixels in the page
+    PixelRect rect;           // the picture's own pixels in the page
+    std::uint64_t bytes = 0;  // sent to the device for it, its repeated edge included
   };
 
   // Pages of `page_side` pixels square (less if the device takes no textures so large), at most

@@ -54,8 +54,7 @@ TextureCache::Placed TextureCache::Find(const Texture& texture) {
   if (entry == nullptr && atlas_ != nullptr && texture.width() <= kLargestInAtlas &&
       texture.height() <= kLargestInAtlas) {
     if (std::optional<TextureAtlas::Region> region = atlas_->Put(*texture.surface())) {
-      bytes_uploaded_ += static_cast<std::uint64_t>(region->rect.w + 2 * TextureAtlas::kBorder) *
-                         (region->rect.h + 2 * TextureAtlas::kBorder) * 4;
+      bytes_uploaded_ += region->bytes;
       entry = &(entries_[&texture] = Entry{texture.lifetime(), region->texture, region});
     }
   }
